@@ -27,7 +27,7 @@ struct FontSpec {
     int clipPrecision = 0;
     int quality = 2;
     int pitchAndFamily = 1;
-    std::string face; // UTF-8 face name
+    std::string face; // Shift-JIS face name
     friend bool operator==(const FontSpec&, const FontSpec&) = default;
 };
 
