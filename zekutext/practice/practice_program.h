@@ -1,18 +1,44 @@
 #pragma once
 
-#include "practice_view.h"
+#include "practice/file_layer.h"
+#include "practice/menu.h"
+#include "practice/practice_run.h"
+#include "practice/practice_view.h"
+#include "practice/record_files.h"
+#include "practice/run_time_clock.h"
+#include "practice/text_catalog.h"
 #include "screen/drawing_surface.h"
 #include "screen/text_screen.h"
 
+#include <memory>
+
 namespace zekutext {
+
+// Values of screenState.
+constexpr int kTitleScreen = 0;
+constexpr int kMenuScreen = 1;
+constexpr int kRecordsScreen = 39;
+constexpr int kPracticeScreenBase = 1100; // + text number
+constexpr int kEndingScreen = 9999;
+
+constexpr int kMainMenuItems = 8;
 
 // All practice state of one program run: records, catalog, screens and the current run.
 // The window layer owns one, hands it every repaint, character and timer tick, and calls
 // InitPracticeData once when the view is created and ShutdownPracticeData once at exit.
 class PracticeProgram {
+    std::unique_ptr<RunTimeClock> ownClock_;
+    std::unique_ptr<FileLayer> ownFiles_;
+    TextScreen& screen_;
+    RunTimeClock& clock_;
+    FileLayer& files_;
+
 public:
     // Uses the system clock and the files of the current directory.
     explicit PracticeProgram(TextScreen& screen);
+    PracticeProgram(TextScreen& screen, RunTimeClock& clock, FileLayer& files);
+    PracticeProgram(const PracticeProgram&) = delete;
+    PracticeProgram& operator=(const PracticeProgram&) = delete;
 
     void InitPracticeData();
     void ShutdownPracticeData();
@@ -22,6 +48,48 @@ public:
     void RedrawScreen(DrawingSurface& surface);
     // One tick of the practice timer.
     void TimerTick(DrawingSurface& surface);
+
+    // The practice run.
+    int StartPractice(int n);
+    void ResetPracticeRun();
+    void PracticeChar(PracticeView& view, DrawingSurface& surface, int code);
+    void FinishPractice(DrawingSurface& surface);
+    void StoreBest();
+    void SettleOnExit();
+    void DrawPracticeScreen(DrawingSurface& surface);
+    void ShowMissCount(DrawingSurface& surface, int n);
+    void ShowPracticeCount(DrawingSurface& surface);
+
+    // The other screens.
+    void DrawTitleScreen(DrawingSurface& surface);
+    void DrawMenu(DrawingSurface& surface, MenuItem* items);
+    void DrawRecordsScreen(DrawingSurface& surface);
+    void DrawRecordsTable(DrawingSurface& surface);
+
+    int screenState = kTitleScreen;
+    int practicePhase = kPhaseStart;
+    TextCatalog catalog;
+    TextRecords records;
+    PracticeTotals totals;
+    PracticeRun run;
+    MenuItem mainMenu[kMainMenuItems + 1];
+    MenuItem* activeMenu = nullptr;
+
+private:
+    void InitMainMenu();
+    TextRecord& CurrentRecord() { return records[run.currentText - 1]; }
+    void DrawCursor(DrawingSurface& surface, Rgb colour);
+    void TypeCorrect(PracticeView& view, DrawingSurface& surface, int code);
+    bool AcceptLineEnd(PracticeView& view, DrawingSurface& surface);
+    void ScrollPracticeArea(DrawingSurface& surface);
+    void RemoveWrongChar(DrawingSurface& surface);
+    void TypeWrong(DrawingSurface& surface, int code);
+    void AbortPractice(PracticeView& view, DrawingSurface& surface);
+    void FinishRun(PracticeView& view, DrawingSurface& surface);
+    void RefreshClock(DrawingSurface& surface);
+    void PrintResultPrompts(DrawingSurface& surface);
+    void DrawPracticeStatus(DrawingSurface& surface);
+    void DrawPracticeHelp(DrawingSurface& surface);
 };
 
 } // namespace zekutext
