@@ -47,6 +47,10 @@ public:
     std::function<void(std::uint16_t& key, ShiftState shift)> onKeyDown;
     std::function<void(std::uint16_t& key, ShiftState shift)> onKeyUp;
 
+    // Refills the form from the trainer's state. The logic calls it right before it shows the form
+    // modally (through Platform::ShowModal); calling it once more is harmless.
+    std::function<void()> onShow;
+
     // Called after any visible property of a component changed (the window layer redraws it).
     std::function<void(Component&)> onChange;
 

@@ -44,6 +44,9 @@ public:
     // The pseudo-random generator: 0 to 32767, seeded from the calendar time in seconds.
     virtual int Random() = 0;
     virtual void Randomize() = 0;
+
+    // True once the program is ending; nested waits (the countdown, a lesson) stop waiting then.
+    virtual bool Quitting() { return false; }
 };
 
 } // namespace korvex

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "forms/form.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace korvex {
+
+constexpr int kKeyCodeCount = 256;
+constexpr int kShiftCaptionCapacity = 30;
+constexpr char kNoFinger = ' ';
+
+// Windows virtual-key codes the trainer handles by name.
+constexpr std::uint16_t kVkBack = 8;
+constexpr std::uint16_t kVkTab = 9;
+constexpr std::uint16_t kVkReturn = 13;
+constexpr std::uint16_t kVkShift = 16;
+constexpr std::uint16_t kVkControl = 17;
+constexpr std::uint16_t kVkEscape = 27;
+constexpr std::uint16_t kVkSpace = 32;
+constexpr std::uint16_t kVkDown = 40;
+constexpr std::uint16_t kVkLock = 240; // the alphanumeric (Caps Lock) key of Japanese keyboards
+
+// One virtual-key code of the on-screen keyboard.
+struct TKeyEntry {
+    Component* panel = nullptr; // none: the code has no key on the picture
+    char home = kNoFinger;      // home-row character of the striking finger
+    char shiftChar = ' ';
+    char plainChar = ' ';
+};
+
+// The model behind the keyboard picture, indexed by virtual-key code.
+struct TKeyTable {
+    std::array<TKeyEntry, kKeyCodeCount> entries{};
+    // Keys whose caption follows the Shift state.
+    std::array<std::int32_t, kShiftCaptionCapacity> shiftCaptionKeys{};
+    int shiftCaptionCount = 0;
+
+    TKeyEntry& operator[](std::size_t code) { return entries[code]; }
+    const TKeyEntry& operator[](std::size_t code) const { return entries[code]; }
+};
+
+// Empties every entry and the caption list.
+void ResetKeyTable(TKeyTable& table);
+// Reads the form's panels (class Panel only, in ownership order) by their captions, then assigns
+// each key its finger. Expects a reset table.
+void ReadKeyPanels(TKeyTable& table, Form& form);
+// ResetKeyTable followed by ReadKeyPanels.
+void BuildKeyTable(TKeyTable& table, Form& form);
+
+// Index of a finger into the finger colours (0 left little .. 7 right little), -1 for no finger.
+int FingerIndex(char home);
+
+// Shows the shifted or the plain characters on the keys that follow Shift.
+void ShowShiftCaptions(const TKeyTable& table, bool shifted);
+
+// Virtual-key code of the key that types the character without Shift.
+int KeyForChar(char c);
+
+} // namespace korvex

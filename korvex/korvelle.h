@@ -1,0 +1,111 @@
+#pragma once
+
+#include "file_layer.h"
+#include "forms/form.h"
+#include "key_table.h"
+#include "platform/platform.h"
+#include "time_record.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace korvex {
+
+constexpr std::size_t kPracticeTextSize = 4096;
+constexpr int kLessonKeyCount = 50;
+
+// The main window of the key drill trainer and the owner of all trainer state: the key table, the
+// practice text and run state, and the time record.
+//
+// The window layer shows `form`, delivers its clicks, timer ticks and key events to the slots bound
+// here, and redraws through `form.onChange`. After a key-down a key code left non-zero (only the
+// Down arrow at a line break) is handed on to the memo, which then shows the caret's line.
+class TKorvelle {
+public:
+    TKorvelle(Platform& platform, FileLayer& files);
+    TKorvelle(const TKorvelle&) = delete;
+    TKorvelle& operator=(const TKorvelle&) = delete;
+
+    Form form{"Korvelle"};
+
+    TKeyTable keyTable;
+    TTimeRecord timeRecord;
+
+    std::array<char, kPracticeTextSize> practiceText{}; // NUL-terminated
+    std::int32_t textPos = 0;
+    std::int32_t elapsedSec = 0;
+    bool running = false;
+    std::uint16_t lastKey = 0;
+    TKeyEntry* pressedKey = nullptr;
+    bool capsLock = false;
+    bool keysColoured = false;
+
+    // The settings dialog and the about box, shown modally by their tool buttons.
+    void AttachDialogs(Form& pagesDlg, Form& aboutBox);
+
+    // Time record.
+    void LoadTimeRecord();
+    void SaveTimeRecord();
+
+    // Text practice run.
+    void btnStartClick();
+    void btnStopClick();
+    void Timer1Timer();
+    void MemoKeyDown(std::uint16_t& key, ShiftState shift);
+    void MemoKeyUp(std::uint16_t& key, ShiftState shift);
+    // The two prompts of two seconds each before a run or a lesson.
+    void StartCountdown();
+    void EnableTools();
+    void DisableTools();
+
+    // Form-position lesson.
+    void btnLessonClick();
+    void RunPositionLesson();
+
+    // Practice texts: 0 when the file was read, 1 when it cannot be opened (nothing changes then).
+    int LoadPracticeText(const std::string& fileName);
+    void btnFileClick();
+    void btnExerciseClick();
+
+    // The other tool buttons.
+    void btnKeybordClick();
+    void btnToolClick();
+    void btnAboutClick();
+    void btnExitClick();
+
+    // Length of `practiceText` up to its NUL.
+    std::int32_t PracticeTextLength() const;
+
+private:
+    void BindHandlers();
+    void WaitSeconds(std::uint32_t& mark, double seconds);
+    void UpdateIndicators(ShiftState shift);
+    bool JudgeKey(std::uint16_t code, std::uint16_t& key, ShiftState shift);
+    void ShowNextKey();
+    void ReleasePressedKey();
+    void SetTools(bool enabled);
+    char ChooseLessonKey(char previous, int rowMask);
+    bool WaitForLessonKey(char k);
+    void ShowModalForm(Form& dialog);
+
+    Platform& platform_;
+    FileLayer& files_;
+    Form* pagesDlg_ = nullptr;
+    Form* aboutBox_ = nullptr;
+
+    Component* display_ = nullptr;
+    Component* lcd_ = nullptr;
+    Component* memo_ = nullptr;
+    Component* bar1_ = nullptr;
+    Component* timer1_ = nullptr;
+    Component* btnStart_ = nullptr;
+    Component* btnStop_ = nullptr;
+    Component* shiftLeftPB_ = nullptr;
+    Component* shiftRightPB_ = nullptr;
+    Component* ctrlPB_ = nullptr;
+    Component* lockPB_ = nullptr;
+    Component* pnSP_ = nullptr;
+};
+
+} // namespace korvex

@@ -1,0 +1,115 @@
+// The form-position lesson: 50 random single keys of the chosen keyboard rows.
+#include "korvelle.h"
+
+#include "format_text.h"
+
+#include <string_view>
+
+namespace korvex {
+namespace {
+
+// Indexed by the bits of the lesson's row mask.
+constexpr std::string_view lessonRowKeys[] = {"ASDFGHJKL;", "QWERTYUIOP", "ZXCVBNM,.", "1234567890"};
+
+constexpr Colour kGuideColour = RgbColour(255, 255, 255);
+
+int LessonRowMask(std::uint8_t rows) {
+    int mask = 0;
+    if (rows & rowHome) mask |= 1;
+    if (rows & rowUpper) mask |= 2;
+    if (rows & rowLower) mask |= 4;
+    if (rows & rowNumber) mask |= 8;
+    return mask == 0 ? 15 : mask;
+}
+
+std::size_t StatIndex(char c) { return static_cast<unsigned char>(c); }
+
+} // namespace
+
+void TKorvelle::btnLessonClick() {
+    DisableTools();
+    RunPositionLesson();
+    EnableTools();
+    SaveTimeRecord();
+}
+
+char TKorvelle::ChooseLessonKey(char previous, int rowMask) {
+    for (;;) {
+        const int row = platform_.Random() & 3;
+        if (!(rowMask & (1 << row))) continue;
+        const std::string_view keys = lessonRowKeys[row];
+        const char k = keys[static_cast<std::size_t>(platform_.Random()) % keys.size()];
+        if (k != previous) return k;
+    }
+}
+
+// Whether the learner reached the key (false: Esc, or the program is ending).
+bool TKorvelle::WaitForLessonKey(char k) {
+    TKeyStat& stat = timeRecord.keyStats[StatIndex(k)];
+    for (;;) {
+        lastKey = 0;
+        platform_.ProcessMessages(-1);
+        if (platform_.Quitting() || lastKey == kVkEscape) return false;
+        // Codes beyond the key table are no key of the picture; they count as misses below.
+        if (lastKey < kKeyCodeCount) {
+            const TKeyEntry& pressed = keyTable[lastKey];
+            const bool letter = k >= 'A' && k <= 'Z';
+            if ((letter ? pressed.shiftChar : pressed.plainChar) == k) return true;
+        }
+        if (lastKey != 0) {
+            AddToCount(timeRecord.totalMisses, 1);
+            AddToCount(stat.misses, 1);
+            AddToCount(timeRecord.runMisses, 1);
+        }
+    }
+}
+
+void TKorvelle::RunPositionLesson() {
+    StartCountdown();
+    char previous = '\0';
+    lastKey = 0;
+    const int rowMask = LessonRowMask(timeRecord.rows);
+    platform_.Randomize();
+    const std::uint32_t start = platform_.TickCount();
+    bar1_->SetRange(bar1_->minimum(), kLessonKeyCount);
+    bar1_->SetPosition(0);
+    timeRecord.runMisses = 0;
+    int completed = 0;
+
+    for (;;) {
+        const char k = ChooseLessonKey(previous, rowMask);
+        previous = k;
+        TKeyStat& stat = timeRecord.keyStats[StatIndex(k)];
+        AddToCount(stat.trials, 1);
+        AddToCount(timeRecord.totalChars, 1);
+        display_->SetCaption(FormatText("[%c] のキー.[Esc]で強制終了", k));
+
+        Component* guided = nullptr;
+        Colour guidedColour = 0;
+        if (timeRecord.guide) {
+            guided = keyTable[static_cast<std::size_t>(KeyForChar(k))].panel;
+            if (guided) {
+                guidedColour = guided->colour();
+                guided->SetColour(kGuideColour);
+            }
+        }
+        const bool reached = WaitForLessonKey(k);
+        if (guided) guided->SetColour(guidedColour);
+        if (!reached) {
+            AddToCount(stat.trials, -1); // the pending key was never typed
+            AddToCount(timeRecord.totalChars, -1);
+            break;
+        }
+        bar1_->SetPosition(completed);
+        if (++completed == kLessonKeyCount) break;
+    }
+
+    float seconds = static_cast<float>((platform_.TickCount() - start) * 0.001);
+    if (seconds == 0.0f) seconds = 1.0f;
+    const double speed = completed / static_cast<double>(seconds);
+    display_->SetCaption(FormatText("スピードは %3.1f文字/秒 です", speed));
+    memo_->SetText("");
+    if (completed != 0) timeRecord.lastSpeed = static_cast<float>(speed);
+}
+
+} // namespace korvex

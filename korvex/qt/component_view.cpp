@@ -1,0 +1,22 @@
+#include "component_view.h"
+
+#include <QWidget>
+
+namespace korvex {
+
+void ApplyCommonProperties(QWidget& widget, const Component& component) {
+    widget.setEnabled(component.enabled());
+    widget.setVisible(component.visible());
+    widget.setToolTip(QString::fromStdString(component.hint()));
+}
+
+void ApplyGeometry(QWidget& widget, const Component& component) {
+    const Geometry& g = component.geometry;
+    if (component.align == Align::Top && widget.parentWidget()) {
+        widget.setGeometry(0, 0, widget.parentWidget()->width(), g.height);
+        return;
+    }
+    widget.setGeometry(g.left, g.top, g.width, g.height);
+}
+
+} // namespace korvex

@@ -1,0 +1,46 @@
+#include "button_pictures.h"
+#include "file_layer.h"
+#include "korvex_app.h"
+#include "qt_platform.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <cstdlib>
+
+namespace {
+
+// Takes the windows away before the forms they show, however the message loop ends.
+struct WindowsOfTheForms {
+    korvex::QtPlatform& platform;
+    ~WindowsOfTheForms() { platform.DestroyWindows(); }
+};
+
+// KORVEX_CLICK_AT_START names a button of the main window to click once the program runs, so that
+// a countdown or a lesson can be started without a learner (to measure or show the program).
+void ClickAtStart(korvex::Form& mainForm) {
+    const char* name = std::getenv("KORVEX_CLICK_AT_START");
+    if (!name || !*name) return;
+    korvex::Component* button = mainForm.Find(name);
+    if (!button) return;
+    QTimer::singleShot(0, [button] {
+        if (button->enabled() && button->onClick) button->onClick();
+    });
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Korvelle"));
+    QApplication::setWindowIcon(QIcon(korvex::LogoPicture()));
+
+    korvex::QtPlatform platform;
+    korvex::PosixFileLayer files;
+    return korvex::RunKorvex(platform, files, [&platform](korvex::TKorvexApp& app) {
+        const WindowsOfTheForms windows{platform};
+        platform.ShowMainWindow(app.korvelle().form);
+        ClickAtStart(app.korvelle().form);
+        QApplication::exec();
+    });
+}

@@ -1,0 +1,81 @@
+#include "memo_widget.h"
+
+#include "qt_look.h"
+
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace korvex {
+
+MemoLine LineAtCaret(std::string_view text, int caret) {
+    const std::size_t pos = std::clamp<std::size_t>(static_cast<std::size_t>(std::max(caret, 0)), 0, text.size());
+    const std::size_t lineFeed = pos == 0 ? std::string_view::npos : text.rfind('\n', pos - 1);
+    const std::size_t begin = lineFeed == std::string_view::npos ? 0 : lineFeed + 1;
+    std::size_t end = text.find_first_of("\r\n", begin);
+    if (end == std::string_view::npos) end = text.size();
+    return {static_cast<int>(begin), static_cast<int>(end)};
+}
+
+MemoWidget::MemoWidget(Component& component, const Font& formFont, QWidget* parent)
+    : QFrame(parent), component_(component), formFont_(formFont) {
+    setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::IBeamCursor);
+    ApplyGeometry(*this, component_);
+    Refresh();
+}
+
+void MemoWidget::Refresh() {
+    ApplyCommonProperties(*this, component_);
+    update();
+}
+
+QString MemoWidget::shownLine() const {
+    const std::string& text = component_.text();
+    const MemoLine line = LineAtCaret(text, component_.caret());
+    return QString::fromStdString(text.substr(static_cast<std::size_t>(line.begin),
+                                              static_cast<std::size_t>(line.end - line.begin)));
+}
+
+void MemoWidget::paintEvent(QPaintEvent* event) {
+    QFrame::paintEvent(event);
+    QPainter painter(this);
+    const QRect area = contentsRect().adjusted(2, 0, -2, 0);
+    // A memo left at the default colour is an edit field, which has the window's base colour.
+    const Colour colour = component_.colour();
+    painter.fillRect(contentsRect(), colour == kButtonFaceColour ? palette().color(QPalette::Base)
+                                                                 : ToQColor(colour, palette()));
+    painter.setClipRect(area);
+
+    const QFont font = ToQFont(component_.font(), formFont_);
+    painter.setFont(font);
+    const QFontMetrics metrics(font);
+    const std::string& text = component_.text();
+    const MemoLine line = LineAtCaret(text, component_.caret());
+    const QString before = QString::fromStdString(
+        text.substr(static_cast<std::size_t>(line.begin),
+                    static_cast<std::size_t>(std::max(component_.caret() - line.begin, 0))));
+    const QString shown = shownLine();
+
+    // Scroll sideways only as far as needed to keep the caret in the view.
+    const int caretX = metrics.horizontalAdvance(before);
+    const int scroll = std::max(0, caretX + 2 - area.width());
+    const int baseline = area.top() + (area.height() + metrics.ascent() - metrics.descent()) / 2;
+    painter.setPen(FontColour(component_.font(), formFont_, palette()));
+    painter.drawText(area.left() - scroll, baseline, shown);
+
+    if (hasFocus()) {
+        const int x = area.left() - scroll + caretX;
+        painter.fillRect(x, baseline - metrics.ascent(), 1, metrics.height(), palette().color(QPalette::Text));
+    }
+}
+
+void MemoWidget::mousePressEvent(QMouseEvent* event) {
+    setFocus(Qt::MouseFocusReason);
+    event->accept();
+}
+
+} // namespace korvex

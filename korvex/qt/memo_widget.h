@@ -1,0 +1,40 @@
+#pragma once
+
+#include "component_view.h"
+
+#include <QFrame>
+
+#include <string_view>
+
+namespace korvex {
+
+// The part of a memo text (lines joined by CR LF) that makes up the line holding the caret, as
+// byte offsets [begin, end) into the text.
+struct MemoLine {
+    int begin = 0;
+    int end = 0;
+};
+MemoLine LineAtCaret(std::string_view text, int caret);
+
+// The one-line, read-only practice view: it always shows the line that holds the caret, so the
+// next character to type stays in sight.
+class MemoWidget : public QFrame, public ComponentView {
+public:
+    MemoWidget(Component& component, const Font& formFont, QWidget* parent);
+
+    QWidget* widget() override { return this; }
+    void Refresh() override;
+
+    // The text of the line shown.
+    QString shownLine() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    Component& component_;
+    const Font& formFont_;
+};
+
+} // namespace korvex

@@ -1,0 +1,257 @@
+#include "time_record.h"
+
+#include "testing/faulty_file_layer.h"
+#include "testing/scripted_platform.h"
+#include "testing/temp_directory.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+
+#include <sys/stat.h>
+
+namespace korvex {
+namespace {
+
+using testing::FaultyFileLayer;
+using testing::ReadFileBytes;
+using testing::ScriptedPlatform;
+using testing::TempDirectory;
+using testing::WriteFileBytes;
+
+constexpr const char* kWrongFormat = "タイムレコードの形式が違います。\n初期化をします。";
+constexpr const char* kCannotOpen = "タイムレコードがオープンできませんでした。";
+constexpr const char* kCannotWrite = "タイムレコードが出力できませんでした。";
+
+std::string RandomBytes(std::size_t size, unsigned seed) {
+    std::mt19937 random(seed);
+    std::string bytes(size, '\0');
+    for (char& b : bytes) b = static_cast<char>(random() & 0xFF);
+    return bytes;
+}
+
+void ExpectDefaults(const TTimeRecord& r) {
+    EXPECT_EQ(r.level, 0);
+    EXPECT_EQ(r.rows, rowHome);
+    EXPECT_EQ(r.guide, 0);
+    for (Colour c : r.fingerColor) EXPECT_EQ(c, 0x00FFFFFFu);
+    EXPECT_EQ(r.totalChars, 0);
+    EXPECT_EQ(r.totalMisses, 0);
+    EXPECT_EQ(r.fastestSpeed, 0.0f);
+    for (const TKeyStat& s : r.keyStats) {
+        EXPECT_EQ(s.trials, 0);
+        EXPECT_EQ(s.misses, 0);
+    }
+}
+
+TEST(TimeRecordImage, FieldsSitAtTheirOffsetsLittleEndian) {
+    TTimeRecord r;
+    r.level = 2;
+    r.reserved4 = {0xA1, 0xA2, 0xA3, 0xA4};
+    r.fingerColor[1] = 0x00112233;
+    r.rows = rowHome | rowLower;
+    r.guide = 1;
+    r.padding50 = {0xB1, 0xB2};
+    r.totalChars = 0x01020304;
+    r.reserved56 = -1;
+    r.totalMisses = 7;
+    r.textLength = 1055;
+    r.textWords = 33;
+    r.runMisses = 5;
+    r.fastestSpeed = 1.0f;
+    r.averageSpeed = 2.0f;
+    r.lastSpeed = -0.5f;
+    r.keyStats[65] = {10, 3};
+    r.keyStats[255] = {-2, 0x7FFFFFFF};
+    const TimeRecordImage image = SerializeTimeRecord(r);
+
+    auto word = [&](std::size_t at) {
+        return static_cast<std::uint32_t>(image[at]) | static_cast<std::uint32_t>(image[at + 1]) << 8 |
+               static_cast<std::uint32_t>(image[at + 2]) << 16 | static_cast<std::uint32_t>(image[at + 3]) << 24;
+    };
+    EXPECT_EQ(word(0), 2u);
+    EXPECT_EQ(word(4), 0xA4A3A2A1u);
+    EXPECT_EQ(word(12), 0x00112233u);
+    EXPECT_EQ(image[48], 0x0A);
+    EXPECT_EQ(image[49], 1);
+    EXPECT_EQ(image[50], 0xB1);
+    EXPECT_EQ(image[51], 0xB2);
+    EXPECT_EQ(word(52), 0x01020304u);
+    EXPECT_EQ(word(56), 0xFFFFFFFFu);
+    EXPECT_EQ(word(60), 7u);
+    EXPECT_EQ(word(64), 1055u);
+    EXPECT_EQ(word(68), 33u);
+    EXPECT_EQ(word(72), 5u);
+    EXPECT_EQ(word(76), 0x3F800000u);
+    EXPECT_EQ(word(80), 0x40000000u);
+    EXPECT_EQ(word(84), 0xBF000000u);
+    EXPECT_EQ(word(88 + 8 * 65), 10u);
+    EXPECT_EQ(word(88 + 8 * 65 + 4), 3u);
+    EXPECT_EQ(word(88 + 8 * 255), 0xFFFFFFFEu);
+    EXPECT_EQ(word(2132), 0x7FFFFFFFu);
+}
+
+TEST(TimeRecordImage, AnyImageSurvivesTheRoundTripByteForByte) {
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+        const std::string bytes = RandomBytes(kTimeRecordSize, seed);
+        TimeRecordImage image;
+        std::memcpy(image.data(), bytes.data(), image.size());
+        EXPECT_EQ(SerializeTimeRecord(DeserializeTimeRecord(image)), image) << seed;
+    }
+}
+
+TEST(TimeRecordDefaults, ResetStatisticsKeepsTheSettings) {
+    TTimeRecord r;
+    InitTimeRecord(r);
+    r.level = 2;
+    r.fingerColor[3] = 0x123456;
+    r.rows = rowNumber;
+    r.guide = 1;
+    r.reserved4 = {1, 2, 3, 4};
+    r.totalChars = r.totalMisses = r.textLength = r.textWords = r.runMisses = r.reserved56 = 9;
+    r.fastestSpeed = r.averageSpeed = r.lastSpeed = 1.5f;
+    r.keyStats[10] = {4, 4};
+    ResetStatistics(r);
+    EXPECT_EQ(r.level, 2);
+    EXPECT_EQ(r.fingerColor[3], 0x123456u);
+    EXPECT_EQ(r.rows, rowNumber);
+    EXPECT_EQ(r.guide, 1);
+    EXPECT_EQ(r.reserved4[3], 4);
+    EXPECT_EQ(r.totalChars + r.totalMisses + r.textLength + r.textWords + r.runMisses + r.reserved56, 0);
+    EXPECT_EQ(r.fastestSpeed + r.averageSpeed + r.lastSpeed, 0.0f);
+    EXPECT_EQ(r.keyStats[10].trials + r.keyStats[10].misses, 0);
+}
+
+class TimeRecordFileTest : public ::testing::Test {
+protected:
+    TempDirectory directory;
+    ScriptedPlatform platform;
+    FaultyFileLayer files;
+    TTimeRecord record;
+};
+
+TEST_F(TimeRecordFileTest, MissingFileGivesDefaultsSilentlyAndTheFirstSaveCreatesIt) {
+    LoadTimeRecord(record, files, platform);
+    EXPECT_TRUE(platform.messages.empty());
+    ExpectDefaults(record);
+    SaveTimeRecord(record, files, platform);
+    EXPECT_TRUE(platform.messages.empty());
+    EXPECT_EQ(ReadFileBytes(kTimeRecordFileName).size(), kTimeRecordSize);
+}
+
+TEST_F(TimeRecordFileTest, OnlyAFileOfAtLeastTheRecordSizeIsAccepted) {
+    struct Case {
+        std::size_t size;
+        bool accepted;
+    };
+    for (Case c : {Case{0, false}, Case{2135, false}, Case{2136, true}, Case{3000, true}}) {
+        SCOPED_TRACE(c.size);
+        std::string bytes = RandomBytes(c.size, static_cast<unsigned>(c.size));
+        WriteFileBytes(kTimeRecordFileName, bytes);
+        platform.messages.clear();
+        record = TTimeRecord{};
+        LoadTimeRecord(record, files, platform);
+        if (c.accepted) {
+            EXPECT_TRUE(platform.messages.empty());
+            TimeRecordImage image = SerializeTimeRecord(record);
+            EXPECT_EQ(std::string(image.begin(), image.end()), bytes.substr(0, kTimeRecordSize));
+        } else {
+            EXPECT_EQ(platform.messages, std::vector<std::string>{kWrongFormat});
+            ExpectDefaults(record);
+        }
+        EXPECT_EQ(ReadFileBytes(kTimeRecordFileName), bytes); // loading never writes
+    }
+}
+
+TEST_F(TimeRecordFileTest, ShortFileKeepsTheReservedBytesItHeld) {
+    std::string bytes(60, '\x55');
+    WriteFileBytes(kTimeRecordFileName, bytes);
+    LoadTimeRecord(record, files, platform);
+    EXPECT_EQ(record.reserved4, (std::array<std::uint8_t, 4>{0x55, 0x55, 0x55, 0x55}));
+    EXPECT_EQ(record.padding50, (std::array<std::uint8_t, 2>{0x55, 0x55}));
+    EXPECT_EQ(record.rows, rowHome);
+    EXPECT_EQ(record.reserved56, 0);
+}
+
+TEST_F(TimeRecordFileTest, SaveOverALongerFileReplacesOnlyTheRecord) {
+    const std::string old = RandomBytes(3000, 7);
+    WriteFileBytes(kTimeRecordFileName, old);
+    LoadTimeRecord(record, files, platform);
+    record.totalChars = 1234;
+    SaveTimeRecord(record, files, platform);
+    const std::string now = ReadFileBytes(kTimeRecordFileName);
+    ASSERT_EQ(now.size(), 3000u);
+    const TimeRecordImage image = SerializeTimeRecord(record);
+    EXPECT_EQ(now.substr(0, kTimeRecordSize), std::string(image.begin(), image.end()));
+    EXPECT_EQ(now.substr(kTimeRecordSize), old.substr(kTimeRecordSize));
+}
+
+TEST_F(TimeRecordFileTest, SavedRecordLoadsBackIdentically) {
+    const std::string original = RandomBytes(kTimeRecordSize, 99);
+    WriteFileBytes(kTimeRecordFileName, original);
+    LoadTimeRecord(record, files, platform);
+    SaveTimeRecord(record, files, platform);
+    EXPECT_EQ(ReadFileBytes(kTimeRecordFileName), original);
+}
+
+TEST_F(TimeRecordFileTest, ReadOnlyFileLoadsButEverySaveReportsIt) {
+    const std::string original = RandomBytes(kTimeRecordSize, 5);
+    WriteFileBytes(kTimeRecordFileName, original);
+    files.failOpenForWrite = true;
+    files.failCreateForWrite = true;
+    LoadTimeRecord(record, files, platform);
+    EXPECT_TRUE(platform.messages.empty());
+    record.totalChars = 77;
+    SaveTimeRecord(record, files, platform);
+    SaveTimeRecord(record, files, platform);
+    EXPECT_EQ(platform.messages, (std::vector<std::string>{kCannotOpen, kCannotOpen}));
+    EXPECT_EQ(record.totalChars, 77);
+    EXPECT_EQ(ReadFileBytes(kTimeRecordFileName), original);
+}
+
+TEST_F(TimeRecordFileTest, ShortWriteIsReported) {
+    files.writeLimit = 1000;
+    SaveTimeRecord(record, files, platform);
+    EXPECT_EQ(platform.messages, std::vector<std::string>{kCannotWrite});
+    EXPECT_EQ(ReadFileBytes(kTimeRecordFileName).size(), 1000u);
+    // The partial record is too short for the next start.
+    files.writeLimit = SIZE_MAX;
+    platform.messages.clear();
+    LoadTimeRecord(record, files, platform);
+    EXPECT_EQ(platform.messages, std::vector<std::string>{kWrongFormat});
+}
+
+TEST_F(TimeRecordFileTest, UnopenableForReadingGivesDefaultsSilently) {
+    WriteFileBytes(kTimeRecordFileName, RandomBytes(kTimeRecordSize, 3));
+    files.failOpenForRead = true;
+    LoadTimeRecord(record, files, platform);
+    EXPECT_TRUE(platform.messages.empty());
+    ExpectDefaults(record);
+}
+
+TEST_F(TimeRecordFileTest, DirectoryOrFifoInPlaceOfTheFileIsNotOpenable) {
+    for (bool fifo : {false, true}) {
+        SCOPED_TRACE(fifo ? "fifo" : "directory");
+        std::remove(kTimeRecordFileName);
+        ::rmdir(kTimeRecordFileName);
+        ASSERT_EQ(fifo ? ::mkfifo(kTimeRecordFileName, 0600) : ::mkdir(kTimeRecordFileName, 0700), 0);
+        platform.messages.clear();
+        LoadTimeRecord(record, files, platform);
+        EXPECT_TRUE(platform.messages.empty());
+        ExpectDefaults(record);
+        SaveTimeRecord(record, files, platform);
+        EXPECT_EQ(platform.messages, std::vector<std::string>{kCannotOpen});
+    }
+}
+
+TEST(Counters, WrapAtTheLimitsInsteadOfOverflowing) {
+    std::int32_t count = INT32_MAX;
+    AddToCount(count, 1);
+    EXPECT_EQ(count, INT32_MIN);
+    AddToCount(count, -1);
+    EXPECT_EQ(count, INT32_MAX);
+}
+
+} // namespace
+} // namespace korvex
