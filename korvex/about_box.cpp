@@ -27,10 +27,10 @@ constexpr AboutLabel kLabels[] = {
     // The blanks carry the second sentence onto a line of its own when the label wraps.
     {"Comments", {44, 76, 210, 26}, "タイピングを早くする為のプログラムです。              お役に立てて下さい。", 12,
      kWindowTextColour, false, true},
-    {"Copyright", {12, 100, 257, 13}, "Copyright (C) コーヴェル工房 All rights reserved.", 13, kBlue, false},
-    {"Label1", {56, 116, 220, 13}, "〒100-0000 東京都架空区見本町1-2-3", 13, kBlack, false},
+    {"Copyright", {12, 100, 257, 13}, "Copyright (C) コーヴェル工房", 13, kBlue, false},
+    {"Label1", {56, 116, 220, 13}, "〒100-0000 東京都架空区見本町1-2", 13, kBlack, false},
     {"Label2", {172, 128, 100, 13}, "見本ビル4F", 13, kBlack, false},
-    {"Label4", {124, 144, 150, 19}, "株式会社コーヴェル工房", 19, kBlack, false},
+    {"Label4", {124, 144, 150, 19}, "コーヴェル工房", 19, kBlack, false},
     {"Label3", {40, 164, 230, 13}, "TEL 00-0000-0000 FAX 00-0000-0001", 13, kBlack, false},
 };
 

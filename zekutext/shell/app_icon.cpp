@@ -1,0 +1,48 @@
+#include "app_icon.h"
+
+#include "screen/text_screen.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+namespace zekutext {
+namespace {
+
+QColor Colour(Rgb rgb) { return QColor::fromRgb(0xFF000000u | rgb); }
+
+QPixmap DrawIcon(int size) {
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(size / 32.0, size / 32.0);
+
+    // Key cap: a dark rim with a lighter top face.
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Colour(ColorNavy));
+    painter.drawRoundedRect(QRectF(1, 2, 30, 29), 5, 5);
+    painter.setBrush(Colour(ColorTeal));
+    painter.drawRoundedRect(QRectF(4, 3, 24, 22), 4, 4);
+
+    QPainterPath letter;
+    letter.moveTo(9, 8);
+    letter.lineTo(23, 8);
+    letter.lineTo(9, 21);
+    letter.lineTo(23, 21);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(Colour(ColorWhite), 3.2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter.drawPath(letter);
+    return pixmap;
+}
+
+} // namespace
+
+QIcon MakeAppIcon() {
+    QIcon icon;
+    icon.addPixmap(DrawIcon(32));
+    icon.addPixmap(DrawIcon(16));
+    return icon;
+}
+
+} // namespace zekutext
