@@ -49,7 +49,7 @@ public:
     virtual void SetTextColor(Rgb colour) = 0;
     virtual void SetBackgroundColor(Rgb colour) = 0;
 
-    virtual DrawingObject CreateFont(const FontSpec& spec) = 0;
+    virtual DrawingObject CreateFont(const FontSpec& fontSpec) = 0;
     virtual DrawingObject CreateSolidBrush(Rgb colour) = 0;
     virtual DrawingObject CreatePen(int width, Rgb colour) = 0;
     // Selects the object and returns the previously selected object of the same kind.

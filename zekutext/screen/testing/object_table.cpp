@@ -6,11 +6,11 @@ using Kind = DrawingObject::Kind;
 
 namespace {
 
-ObjectInfo FontInfo(const FontSpec& spec)
+ObjectInfo FontInfo(const FontSpec& fontSpec)
 {
     ObjectInfo info;
     info.kind = Kind::Font;
-    info.font = spec;
+    info.font = fontSpec;
     return info;
 }
 
@@ -57,7 +57,7 @@ DrawingObject ObjectTable::Add(ObjectInfo info)
     return {kind, id};
 }
 
-DrawingObject ObjectTable::CreateFont(const FontSpec& spec) { return Add(FontInfo(spec)); }
+DrawingObject ObjectTable::CreateFont(const FontSpec& fontSpec) { return Add(FontInfo(fontSpec)); }
 
 DrawingObject ObjectTable::CreateSolidBrush(Rgb colour) { return Add(BrushInfo(colour)); }
 

@@ -29,7 +29,7 @@ public:
 
     ObjectTable();
 
-    DrawingObject CreateFont(const FontSpec& spec);
+    DrawingObject CreateFont(const FontSpec& fontSpec);
     DrawingObject CreateSolidBrush(Rgb colour);
     DrawingObject CreatePen(int width, Rgb colour);
     DrawingObject Select(DrawingObject object);

@@ -23,7 +23,7 @@ public:
 
     void SetTextColor(Rgb colour) override { textColour_ = colour; }
     void SetBackgroundColor(Rgb colour) override { backgroundColour_ = colour; }
-    DrawingObject CreateFont(const FontSpec& spec) override { return objects_.CreateFont(spec); }
+    DrawingObject CreateFont(const FontSpec& fontSpec) override { return objects_.CreateFont(fontSpec); }
     DrawingObject CreateSolidBrush(Rgb colour) override { return objects_.CreateSolidBrush(colour); }
     DrawingObject CreatePen(int width, Rgb colour) override { return objects_.CreatePen(width, colour); }
     DrawingObject Select(DrawingObject object) override { return objects_.Select(object); }

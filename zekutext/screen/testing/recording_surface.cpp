@@ -35,15 +35,15 @@ DrawingObject RecordingSurface::Created(Kind kind, DrawingObject own, DrawingObj
     return own;
 }
 
-DrawingObject RecordingSurface::CreateFont(const FontSpec& spec)
+DrawingObject RecordingSurface::CreateFont(const FontSpec& fontSpec)
 {
     if (failCreation) {
-        Record(Kind::CreateFont).font = spec;
+        Record(Kind::CreateFont).font = fontSpec;
         return {};
     }
-    const DrawingObject own = objects_.CreateFont(spec);
-    Created(Kind::CreateFont, own, target_ ? target_->CreateFont(spec) : DrawingObject{});
-    calls_.back().font = spec;
+    const DrawingObject own = objects_.CreateFont(fontSpec);
+    Created(Kind::CreateFont, own, target_ ? target_->CreateFont(fontSpec) : DrawingObject{});
+    calls_.back().font = fontSpec;
     return own;
 }
 

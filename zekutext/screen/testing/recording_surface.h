@@ -38,7 +38,7 @@ public:
 
     void SetTextColor(Rgb colour) override;
     void SetBackgroundColor(Rgb colour) override;
-    DrawingObject CreateFont(const FontSpec& spec) override;
+    DrawingObject CreateFont(const FontSpec& fontSpec) override;
     DrawingObject CreateSolidBrush(Rgb colour) override;
     DrawingObject CreatePen(int width, Rgb colour) override;
     DrawingObject Select(DrawingObject object) override;
