@@ -25,8 +25,13 @@ constexpr AboutLabel kLabels[] = {
     {"Label5", {116, 36, 80, 16}, "Korvelle", 16, kBlack, false},
     {"Version", {112, 52, 100, 16}, "Version　1.0", 16, kBlack, false},
     // The blanks carry the second sentence onto a line of its own when the label wraps.
-    {"Comments", {44, 76, 210, 26}, "タイピングを早くする為のプログラムです。              お役に立てて下さい。", 12,
-     kWindowTextColour, false, true},
+    {"Comments",
+     {44, 76, 210, 26},
+     "タイピングを早くする為のプログラムです。              お役に立てて下さい。",
+     12,
+     kWindowTextColour,
+     false,
+     true},
     {"Copyright", {12, 100, 257, 13}, "Copyright (C) コーヴェル工房", 13, kBlue, false},
     {"Label1", {56, 116, 220, 13}, "〒100-0000 東京都架空区見本町1-2", 13, kBlack, false},
     {"Label2", {172, 128, 100, 13}, "見本ビル4F", 13, kBlack, false},
@@ -36,7 +41,8 @@ constexpr AboutLabel kLabels[] = {
 
 } // namespace
 
-TAboutBox::TAboutBox(Platform& platform) : platform_(platform) {
+TAboutBox::TAboutBox(Platform& platform) : platform_(platform)
+{
     form.caption = "ﾊﾞｰｼﾞｮﾝ情報";
     form.clientWidth = 298;
     form.clientHeight = 223;

@@ -17,7 +17,8 @@ public:
     std::unique_ptr<File> CreateForWrite(const std::string&) override { return nullptr; }
 };
 
-void BM_KeyDownDuringARun(benchmark::State& state) {
+void BM_KeyDownDuringARun(benchmark::State& state)
+{
     testing::ScriptedPlatform platform;
     NoFiles files;
     TKorvelle korvelle(platform, files);

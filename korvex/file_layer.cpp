@@ -16,7 +16,8 @@ public:
     PosixFile& operator=(const PosixFile&) = delete;
     ~PosixFile() override { ::close(fd_); }
 
-    std::size_t Read(void* buffer, std::size_t size) override {
+    std::size_t Read(void* buffer, std::size_t size) override
+    {
         auto* bytes = static_cast<char*>(buffer);
         std::size_t done = 0;
         while (done < size) {
@@ -28,7 +29,8 @@ public:
         return done;
     }
 
-    std::size_t Write(const void* data, std::size_t size) override {
+    std::size_t Write(const void* data, std::size_t size) override
+    {
         const auto* bytes = static_cast<const char*>(data);
         std::size_t done = 0;
         while (done < size) {
@@ -45,7 +47,8 @@ private:
 };
 
 // O_NONBLOCK keeps open() from waiting for the other end of a FIFO; only regular files are kept.
-std::unique_ptr<File> OpenRegular(const std::string& path, int flags) {
+std::unique_ptr<File> OpenRegular(const std::string& path, int flags)
+{
     int fd;
     do {
         fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
@@ -67,7 +70,8 @@ std::unique_ptr<File> PosixFileLayer::OpenForRead(const std::string& path) { ret
 
 std::unique_ptr<File> PosixFileLayer::OpenForWrite(const std::string& path) { return OpenRegular(path, O_WRONLY); }
 
-std::unique_ptr<File> PosixFileLayer::CreateForWrite(const std::string& path) {
+std::unique_ptr<File> PosixFileLayer::CreateForWrite(const std::string& path)
+{
     return OpenRegular(path, O_WRONLY | O_CREAT);
 }
 

@@ -5,7 +5,8 @@
 
 namespace korvex {
 
-std::string FormatText(const char* format, ...) {
+std::string FormatText(const char* format, ...)
+{
     std::va_list args;
     va_start(args, format);
     std::va_list again;

@@ -11,7 +11,7 @@ struct NamedKey {
 };
 
 constexpr NamedKey kNamedKeys[] = {
-    {"Esc", kVkEscape}, {"Tab", kVkTab},       {"Lock", kVkLock}, {"Shift", kVkShift},
+    {"Esc", kVkEscape},   {"Tab", kVkTab},      {"Lock", kVkLock}, {"Shift", kVkShift},
     {"Ctrl", kVkControl}, {"Enter", kVkReturn}, {"BS", kVkBack},
 };
 
@@ -34,23 +34,26 @@ struct FingerKeys {
 };
 
 constexpr FingerKeys kFingers[] = {
-    {'a', "1qaz"}, {'s', "2wsx"}, {'d', "3edc"}, {'f', "45rtfgvb"},
+    {'a', "1qaz"},     {'s', "2wsx"}, {'d', "3edc"}, {'f', "45rtfgvb"},
     {'j', "67yuhjnm"}, {'k', "8ik,"}, {'l', "9ol."}, {';', "0p;/"},
 };
 
-void AddShiftCaptionKey(TKeyTable& table, int code) {
+void AddShiftCaptionKey(TKeyTable& table, int code)
+{
     if (table.shiftCaptionCount >= kShiftCaptionCapacity) return;
     table.shiftCaptionKeys[static_cast<std::size_t>(table.shiftCaptionCount++)] = code;
 }
 
-void SetEntry(TKeyTable& table, int code, Component& panel, char plain, char shifted) {
+void SetEntry(TKeyTable& table, int code, Component& panel, char plain, char shifted)
+{
     TKeyEntry& entry = table[static_cast<std::size_t>(code)];
     entry.panel = &panel;
     entry.plainChar = plain;
     entry.shiftChar = shifted;
 }
 
-void ReadPanel(TKeyTable& table, Component& panel) {
+void ReadPanel(TKeyTable& table, Component& panel)
+{
     const std::string& caption = panel.caption();
     if (caption.size() != 1) {
         for (const NamedKey& named : kNamedKeys)
@@ -75,7 +78,8 @@ void ReadPanel(TKeyTable& table, Component& panel) {
     }
 }
 
-char HomeOf(char plain) {
+char HomeOf(char plain)
+{
     for (const FingerKeys& finger : kFingers)
         if (finger.plainChars.find(plain) != std::string_view::npos) return finger.home;
     return kNoFinger;
@@ -83,29 +87,34 @@ char HomeOf(char plain) {
 
 } // namespace
 
-void ResetKeyTable(TKeyTable& table) {
+void ResetKeyTable(TKeyTable& table)
+{
     table.entries.fill(TKeyEntry{});
     table.shiftCaptionCount = 0;
 }
 
-void ReadKeyPanels(TKeyTable& table, Form& form) {
+void ReadKeyPanels(TKeyTable& table, Form& form)
+{
     for (Component& component : form.components())
         if (component.cls == ComponentClass::Panel) ReadPanel(table, component);
     for (TKeyEntry& entry : table.entries) entry.home = entry.plainChar == '\0' ? kNoFinger : HomeOf(entry.plainChar);
 }
 
-void BuildKeyTable(TKeyTable& table, Form& form) {
+void BuildKeyTable(TKeyTable& table, Form& form)
+{
     ResetKeyTable(table);
     ReadKeyPanels(table, form);
 }
 
-int FingerIndex(char home) {
+int FingerIndex(char home)
+{
     for (int i = 0; i < static_cast<int>(std::size(kFingers)); ++i)
         if (kFingers[i].home == home) return i;
     return -1;
 }
 
-void ShowShiftCaptions(const TKeyTable& table, bool shifted) {
+void ShowShiftCaptions(const TKeyTable& table, bool shifted)
+{
     for (int i = 0; i < table.shiftCaptionCount; ++i) {
         const TKeyEntry& entry = table[static_cast<std::size_t>(table.shiftCaptionKeys[static_cast<std::size_t>(i)])];
         if (!entry.panel) continue;
@@ -118,7 +127,8 @@ void ShowShiftCaptions(const TKeyTable& table, bool shifted) {
     }
 }
 
-int KeyForChar(char c) {
+int KeyForChar(char c)
+{
     switch (c) {
     case ' ': return kVkSpace;
     case ',': return 188;

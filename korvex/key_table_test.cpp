@@ -8,7 +8,8 @@ namespace {
 
 class KeyTableTest : public ::testing::Test {
 protected:
-    KeyTableTest() {
+    KeyTableTest()
+    {
         DefineMainForm(form);
         BuildKeyTable(table, form);
     }
@@ -22,16 +23,17 @@ struct EntryCase {
     char plain, shifted, home;
 };
 
-TEST_F(KeyTableTest, EntriesComeFromThePanelCaptions) {
+TEST_F(KeyTableTest, EntriesComeFromThePanelCaptions)
+{
     const EntryCase cases[] = {
-        {65, "Panel26", 'a', 'A', 'a'},    {188, "Panel45", ',', '<', 'k'},   {226, "Panel48", '_', '_', ' '},
-        {16, "ShiftRightPB", 0, 0, ' '},   {240, "LockPB", 0, 0, ' '},        {32, "pnSP", ' ', ' ', ' '},
-        {49, "K1", '1', '!', 'a'},         {54, "Panel6", '6', '&', 'j'},     {48, "Panel10", '0', '~', ';'},
-        {222, "Panel12", '^', '~', ' '},   {220, "Panel13", '\\', '|', ' '},  {192, "Panel24", '@', '`', ' '},
-        {187, "Panel35", ';', '+', ';'},   {186, "Panel36", ':', '*', ' '},   {191, "Panel47", '/', '?', ';'},
-        {53, "Panel5", '5', '%', 'f'},     {78, "Panel43", 'n', 'N', 'j'},    {13, "Panel57", 0, 0, ' '},
-        {27, "Panel51", 0, 0, ' '},        {17, "CtrlPB", 0, 0, ' '},         {8, "Panel55", 0, 0, ' '},
-        {9, "Panel52", 0, 0, ' '},         {190, "Panel46", '.', '>', 'l'},   {189, "Panel11", '-', '=', ' '},
+        {65, "Panel26", 'a', 'A', 'a'},  {188, "Panel45", ',', '<', 'k'},  {226, "Panel48", '_', '_', ' '},
+        {16, "ShiftRightPB", 0, 0, ' '}, {240, "LockPB", 0, 0, ' '},       {32, "pnSP", ' ', ' ', ' '},
+        {49, "K1", '1', '!', 'a'},       {54, "Panel6", '6', '&', 'j'},    {48, "Panel10", '0', '~', ';'},
+        {222, "Panel12", '^', '~', ' '}, {220, "Panel13", '\\', '|', ' '}, {192, "Panel24", '@', '`', ' '},
+        {187, "Panel35", ';', '+', ';'}, {186, "Panel36", ':', '*', ' '},  {191, "Panel47", '/', '?', ';'},
+        {53, "Panel5", '5', '%', 'f'},   {78, "Panel43", 'n', 'N', 'j'},   {13, "Panel57", 0, 0, ' '},
+        {27, "Panel51", 0, 0, ' '},      {17, "CtrlPB", 0, 0, ' '},        {8, "Panel55", 0, 0, ' '},
+        {9, "Panel52", 0, 0, ' '},       {190, "Panel46", '.', '>', 'l'},  {189, "Panel11", '-', '=', ' '},
     };
     for (const EntryCase& c : cases) {
         SCOPED_TRACE(c.code);
@@ -43,7 +45,8 @@ TEST_F(KeyTableTest, EntriesComeFromThePanelCaptions) {
     }
 }
 
-TEST_F(KeyTableTest, CodesWithoutAKeyStayBlank) {
+TEST_F(KeyTableTest, CodesWithoutAKeyStayBlank)
+{
     for (int code : {97, 44, 0, 37, 112, 255}) {
         SCOPED_TRACE(code);
         const TKeyEntry& entry = table[static_cast<std::size_t>(code)];
@@ -58,7 +61,8 @@ TEST_F(KeyTableTest, CodesWithoutAKeyStayBlank) {
     EXPECT_EQ(table.shiftCaptionCount, 22);
 }
 
-TEST(KeyTableReading, OnlyPanelsWithKnownCaptionsTakePartAndTheLaterPanelWins) {
+TEST(KeyTableReading, OnlyPanelsWithKnownCaptionsTakePartAndTheLaterPanelWins)
+{
     Form form("test");
     form.Add("Early", ComponentClass::Panel).InitCaption("Q");
     form.Add("NotAPanel", ComponentClass::Label).InitCaption("W");
@@ -79,7 +83,8 @@ TEST(KeyTableReading, OnlyPanelsWithKnownCaptionsTakePartAndTheLaterPanelWins) {
     EXPECT_EQ(table.shiftCaptionCount, 0);
 }
 
-TEST_F(KeyTableTest, ShiftCaptionsFollowTheShiftState) {
+TEST_F(KeyTableTest, ShiftCaptionsFollowTheShiftState)
+{
     ShowShiftCaptions(table, true);
     EXPECT_EQ(form.Get("Panel6").caption(), "＆");
     EXPECT_EQ(form.Get("Panel10").caption(), "~");
@@ -95,15 +100,17 @@ TEST_F(KeyTableTest, ShiftCaptionsFollowTheShiftState) {
     EXPECT_EQ(form.Get("Panel14").caption(), "Q");
 }
 
-TEST(KeyForChar, MapsLessonCharactersToTheirKeys) {
+TEST(KeyForChar, MapsLessonCharactersToTheirKeys)
+{
     const std::pair<char, int> cases[] = {
-        {' ', 32},  {',', 188}, {'-', 189}, {'.', 190}, {'/', 191}, {':', 186},  {';', 187}, {'@', 192},
+        {' ', 32},  {',', 188},  {'-', 189}, {'.', 190}, {'/', 191}, {':', 186}, {';', 187}, {'@', 192},
         {'[', 219}, {'\\', 220}, {']', 221}, {'^', 222}, {'_', 226}, {'Q', 81},  {'0', 48},  {'9', 57},
     };
     for (auto [c, code] : cases) EXPECT_EQ(KeyForChar(c), code) << c;
 }
 
-TEST(FingerIndex, NumbersTheFingersByTheirHomeKeys) {
+TEST(FingerIndex, NumbersTheFingersByTheirHomeKeys)
+{
     EXPECT_EQ(FingerIndex('a'), 0);
     EXPECT_EQ(FingerIndex('f'), 3);
     EXPECT_EQ(FingerIndex('j'), 4);

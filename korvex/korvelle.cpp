@@ -7,7 +7,8 @@
 
 namespace korvex {
 
-TKorvelle::TKorvelle(Platform& platform, FileLayer& files) : platform_(platform), files_(files) {
+TKorvelle::TKorvelle(Platform& platform, FileLayer& files) : platform_(platform), files_(files)
+{
     DefineMainForm(form);
     display_ = &form.Get("Display");
     lcd_ = &form.Get("LCD");
@@ -39,7 +40,8 @@ TKorvelle::TKorvelle(Platform& platform, FileLayer& files) : platform_(platform)
     BindHandlers();
 }
 
-void TKorvelle::BindHandlers() {
+void TKorvelle::BindHandlers()
+{
     form.Get("btnTool").onClick = [this] { btnToolClick(); };
     form.Get("btnLesson").onClick = [this] { btnLessonClick(); };
     form.Get("btnExercise").onClick = [this] { btnExerciseClick(); };
@@ -55,7 +57,8 @@ void TKorvelle::BindHandlers() {
     form.onKeyUp = [this](std::uint16_t& key, ShiftState shift) { MemoKeyUp(key, shift); };
 }
 
-void TKorvelle::AttachDialogs(Form& pagesDlg, Form& aboutBox) {
+void TKorvelle::AttachDialogs(Form& pagesDlg, Form& aboutBox)
+{
     pagesDlg_ = &pagesDlg;
     aboutBox_ = &aboutBox;
 }
@@ -64,11 +67,13 @@ void TKorvelle::LoadTimeRecord() { korvex::LoadTimeRecord(timeRecord, files_, pl
 
 void TKorvelle::SaveTimeRecord() { korvex::SaveTimeRecord(timeRecord, files_, platform_); }
 
-std::int32_t TKorvelle::PracticeTextLength() const {
+std::int32_t TKorvelle::PracticeTextLength() const
+{
     return static_cast<std::int32_t>(strnlen(practiceText.data(), practiceText.size()));
 }
 
-void TKorvelle::btnKeybordClick() {
+void TKorvelle::btnKeybordClick()
+{
     keysColoured = !keysColoured;
     for (TKeyEntry& entry : keyTable.entries) {
         const int finger = FingerIndex(entry.home);
@@ -79,20 +84,24 @@ void TKorvelle::btnKeybordClick() {
     pnSP_->SetColour(keysColoured ? timeRecord.fingerColor[kThumbFinger] : kButtonFaceColour);
 }
 
-void TKorvelle::ShowModalForm(Form& dialog) {
+void TKorvelle::ShowModalForm(Form& dialog)
+{
     if (dialog.onShow) dialog.onShow();
     platform_.ShowModal(dialog);
 }
 
-void TKorvelle::btnToolClick() {
+void TKorvelle::btnToolClick()
+{
     if (pagesDlg_) ShowModalForm(*pagesDlg_);
 }
 
-void TKorvelle::btnAboutClick() {
+void TKorvelle::btnAboutClick()
+{
     if (aboutBox_) ShowModalForm(*aboutBox_);
 }
 
-void TKorvelle::btnExitClick() {
+void TKorvelle::btnExitClick()
+{
     SaveTimeRecord();
     timer1_->SetTimerEnabled(false);
     platform_.CloseForm(form);

@@ -8,7 +8,8 @@ TKorvelle* Korvelle = nullptr;
 TAboutBox* AboutBox = nullptr;
 TPagesDlg* PagesDlg = nullptr;
 
-TKorvexApp::TKorvexApp(Platform& platform, FileLayer& files) {
+TKorvexApp::TKorvexApp(Platform& platform, FileLayer& files)
+{
     korvelle_ = std::make_unique<TKorvelle>(platform, files);
     Korvelle = korvelle_.get();
     aboutBox_ = std::make_unique<TAboutBox>(platform);
@@ -18,13 +19,15 @@ TKorvexApp::TKorvexApp(Platform& platform, FileLayer& files) {
     korvelle_->AttachDialogs(pagesDlg_->form, aboutBox_->form);
 }
 
-TKorvexApp::~TKorvexApp() {
+TKorvexApp::~TKorvexApp()
+{
     PagesDlg = nullptr;
     AboutBox = nullptr;
     Korvelle = nullptr;
 }
 
-int RunKorvex(Platform& platform, FileLayer& files, const std::function<void(TKorvexApp&)>& runMessageLoop) {
+int RunKorvex(Platform& platform, FileLayer& files, const std::function<void(TKorvexApp&)>& runMessageLoop)
+{
     try {
         TKorvexApp app(platform, files);
         runMessageLoop(app);

@@ -22,7 +22,8 @@ protected:
     FaultyFileLayer files;
 };
 
-TEST_F(KorvexAppTest, DialogShowsTheRecordReadAtStartUp) {
+TEST_F(KorvexAppTest, DialogShowsTheRecordReadAtStartUp)
+{
     TTimeRecord stored;
     InitTimeRecord(stored);
     stored.fastestSpeed = 5.5f;
@@ -45,7 +46,8 @@ TEST_F(KorvexAppTest, DialogShowsTheRecordReadAtStartUp) {
     EXPECT_TRUE(platform.messages.empty());
 }
 
-TEST_F(KorvexAppTest, MissingRecordGivesZerosAndAnUntypedMissMap) {
+TEST_F(KorvexAppTest, MissingRecordGivesZerosAndAnUntypedMissMap)
+{
     TKorvexApp app(platform, files);
     Form& dialog = app.pagesDlg().form;
     EXPECT_EQ(dialog.Get("pnFastTime").caption(), "0.00");
@@ -58,7 +60,8 @@ TEST_F(KorvexAppTest, MissingRecordGivesZerosAndAnUntypedMissMap) {
     EXPECT_TRUE(platform.messages.empty());
 }
 
-TEST_F(KorvexAppTest, ToolAndAboutButtonsOpenTheirForms) {
+TEST_F(KorvexAppTest, ToolAndAboutButtonsOpenTheirForms)
+{
     TKorvexApp app(platform, files);
     platform.onModal = [](Form& form) {
         if (form.name() == "AboutBox") form.Get("OKButton").onClick();
@@ -75,7 +78,8 @@ TEST_F(KorvexAppTest, ToolAndAboutButtonsOpenTheirForms) {
     EXPECT_EQ(about.Find("SpeedButton1")->picture, "logo");
 }
 
-TEST_F(KorvexAppTest, ExceptionEscapingStartUpIsShownAndTheResultIsZero) {
+TEST_F(KorvexAppTest, ExceptionEscapingStartUpIsShownAndTheResultIsZero)
+{
     const int result = RunKorvex(platform, files, [](TKorvexApp&) { throw std::runtime_error("broken"); });
     EXPECT_EQ(result, 0);
     EXPECT_EQ(platform.messages, std::vector<std::string>{"broken"});

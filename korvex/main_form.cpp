@@ -29,12 +29,12 @@ constexpr ToolButton kToolButtons[] = {
 };
 
 enum class KeyStyle {
-    Character,  // raised, border, Terminal 19
-    Large,      // as Character with Terminal 23 (; : , .)
-    Small,      // as Character with the Gothic 12 (/)
-    Special,    // raised, Gothic 12
-    Flat,       // no bevel, single line, Gothic 12
-    SpaceBar,   // raised, border, Gothic 12
+    Character, // raised, border, Terminal 19
+    Large,     // as Character with Terminal 23 (; : , .)
+    Small,     // as Character with the Gothic 12 (/)
+    Special,   // raised, Gothic 12
+    Flat,      // no bevel, single line, Gothic 12
+    SpaceBar,  // raised, border, Gothic 12
 };
 
 struct KeyPanel {
@@ -108,7 +108,8 @@ constexpr KeyPanel kKeyPanels[] = {
     {"CtrlPB", "Ctrl", {8, 208, 41, kKeyHeight}, KeyStyle::Special},
 };
 
-Font KeyFont(KeyStyle style) {
+Font KeyFont(KeyStyle style)
+{
     switch (style) {
     case KeyStyle::Character: return {kTerminalFace, 19, kBlack, false};
     case KeyStyle::Large: return {kTerminalFace, 23, kBlack, false};
@@ -116,7 +117,8 @@ Font KeyFont(KeyStyle style) {
     }
 }
 
-void AddKeyPanel(Form& form, const KeyPanel& key) {
+void AddKeyPanel(Form& form, const KeyPanel& key)
+{
     Component& panel = form.Add(std::string(key.name), ComponentClass::Panel);
     panel.geometry = key.geometry;
     panel.InitCaption(std::string(key.caption));
@@ -134,7 +136,8 @@ void AddKeyPanel(Form& form, const KeyPanel& key) {
     }
 }
 
-void AddToolBar(Form& form) {
+void AddToolBar(Form& form)
+{
     Component& bar = form.Add("Panel1", ComponentClass::Panel);
     bar.align = Align::Top;
     bar.geometry = {0, 0, 370, 61};
@@ -164,7 +167,8 @@ void AddToolBar(Form& form) {
 
 } // namespace
 
-void DefineMainForm(Form& form) {
+void DefineMainForm(Form& form)
+{
     form.caption = kApplicationTitle;
     form.clientWidth = 370;
     form.clientHeight = 240;

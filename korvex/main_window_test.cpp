@@ -9,7 +9,8 @@ using testing::ReadFileBytes;
 
 class MainWindowTest : public testing::KorvelleTest {};
 
-TEST_F(MainWindowTest, FormDefinitionHoldsTheControlsInOrder) {
+TEST_F(MainWindowTest, FormDefinitionHoldsTheControlsInOrder)
+{
     const Form& form = Main().form;
     EXPECT_EQ(form.caption, "Korvelle");
     EXPECT_EQ(form.clientWidth, 370);
@@ -67,7 +68,8 @@ TEST_F(MainWindowTest, FormDefinitionHoldsTheControlsInOrder) {
     EXPECT_EQ(form.Find("Timer1")->interval, 1000);
 }
 
-TEST_F(MainWindowTest, ColourButtonTogglesTheFingerColours) {
+TEST_F(MainWindowTest, ColourButtonTogglesTheFingerColours)
+{
     constexpr Colour kGrey = RgbColour(9, 9, 9);
     Control("Panel11").SetColour(kGrey); // the '-' key has no finger
     Main().btnKeybordClick();
@@ -78,7 +80,8 @@ TEST_F(MainWindowTest, ColourButtonTogglesTheFingerColours) {
     Main().timeRecord.fingerColor[3] = RgbColour(1, 0, 0); // changed while coloured: nothing shows yet
     EXPECT_EQ(Control("Panel29").colour(), kDefaultFingerColour);
     Main().btnKeybordClick();
-    for (const char* name : {"Panel26", "Panel29", "pnSP", "K1", "Panel47"}) EXPECT_EQ(Control(name).colour(), kButtonFaceColour) << name;
+    for (const char* name : {"Panel26", "Panel29", "pnSP", "K1", "Panel47"})
+        EXPECT_EQ(Control(name).colour(), kButtonFaceColour) << name;
     EXPECT_EQ(Control("Panel11").colour(), kGrey);
     Main().timeRecord.fingerColor[kThumbFinger] = RgbColour(0, 0, 7);
     Main().btnKeybordClick();
@@ -88,7 +91,8 @@ TEST_F(MainWindowTest, ColourButtonTogglesTheFingerColours) {
     EXPECT_EQ(Control("Panel11").colour(), kGrey);
 }
 
-TEST_F(MainWindowTest, StartingARunMakesTheNextColourPressColour) {
+TEST_F(MainWindowTest, StartingARunMakesTheNextColourPressColour)
+{
     Main().btnKeybordClick();
     SetPracticeText("a\r");
     Main().btnStartClick();
@@ -98,7 +102,8 @@ TEST_F(MainWindowTest, StartingARunMakesTheNextColourPressColour) {
     EXPECT_EQ(Control("Panel26").colour(), RgbColour(5, 5, 5));
 }
 
-TEST_F(MainWindowTest, ExitSavesAlwaysAndClosesEvenWhenSavingFails) {
+TEST_F(MainWindowTest, ExitSavesAlwaysAndClosesEvenWhenSavingFails)
+{
     Control("Timer1").SetTimerEnabled(true);
     Control("btnExit").onClick();
     EXPECT_EQ(ReadFileBytes(kTimeRecordFileName).size(), kTimeRecordSize);
@@ -111,7 +116,8 @@ TEST_F(MainWindowTest, ExitSavesAlwaysAndClosesEvenWhenSavingFails) {
     EXPECT_EQ(platform.closedForms.size(), 2u);
 }
 
-TEST_F(MainWindowTest, ConstructionReadsTheRecordAndReportsABadOne) {
+TEST_F(MainWindowTest, ConstructionReadsTheRecordAndReportsABadOne)
+{
     testing::WriteFileBytes(kTimeRecordFileName, std::string(100, '\1'));
     Main();
     EXPECT_EQ(platform.messages, std::vector<std::string>{"タイムレコードの形式が違います。\n初期化をします。"});
@@ -120,7 +126,8 @@ TEST_F(MainWindowTest, ConstructionReadsTheRecordAndReportsABadOne) {
     EXPECT_FALSE(Main().running || Main().capsLock || Main().keysColoured);
 }
 
-TEST_F(MainWindowTest, ButtonsAndTimerReachTheirHandlers) {
+TEST_F(MainWindowTest, ButtonsAndTimerReachTheirHandlers)
+{
     SetPracticeText("ab\r");
     Control("btnStart").onClick();
     EXPECT_TRUE(Main().running);
@@ -132,7 +139,8 @@ TEST_F(MainWindowTest, ButtonsAndTimerReachTheirHandlers) {
     EXPECT_TRUE(Main().keysColoured);
 }
 
-TEST_F(MainWindowTest, ToolAndAboutButtonsShowTheirFormsModally) {
+TEST_F(MainWindowTest, ToolAndAboutButtonsShowTheirFormsModally)
+{
     Form pages("PagesDlg"), about("AboutBox");
     int refreshed = 0;
     pages.onShow = [&] { ++refreshed; };

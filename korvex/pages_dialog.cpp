@@ -15,11 +15,12 @@ struct ColourSquare {
 };
 
 constexpr ColourSquare kColourSquares[] = {
-    {"pnA", 0}, {"pnS", 1}, {"pnD", 2}, {"pnF", 3}, {"pnSPl", kThumbFinger},
-    {"pnSPr", kThumbFinger}, {"pnJ", 4}, {"pnK", 5}, {"pnL", 6}, {"pnP", 7},
+    {"pnA", 0}, {"pnS", 1}, {"pnD", 2}, {"pnF", 3}, {"pnSPl", kThumbFinger}, {"pnSPr", kThumbFinger},
+    {"pnJ", 4}, {"pnK", 5}, {"pnL", 6}, {"pnP", 7},
 };
 
-Colour MissColour(const TKeyStat& stat) {
+Colour MissColour(const TKeyStat& stat)
+{
     if (stat.trials == 0) return kButtonFaceColour; // untyped
     const double ratio = static_cast<double>(stat.misses) / stat.trials;
     if (ratio >= 0.8) return RgbColour(255, 0, 0);
@@ -28,19 +29,19 @@ Colour MissColour(const TKeyStat& stat) {
     return RgbColour(255, 255, 255);
 }
 
-const TKeyStat& StatOf(const TTimeRecord& record, char c) {
-    return record.keyStats[static_cast<unsigned char>(c)];
-}
+const TKeyStat& StatOf(const TTimeRecord& record, char c) { return record.keyStats[static_cast<unsigned char>(c)]; }
 
 } // namespace
 
-TPagesDlg::TPagesDlg(TKorvelle& korvelle, Platform& platform) : korvelle_(korvelle), platform_(platform) {
+TPagesDlg::TPagesDlg(TKorvelle& korvelle, Platform& platform) : korvelle_(korvelle), platform_(platform)
+{
     DefinePagesForm(form);
     BindHandlers();
     onShow();
 }
 
-void TPagesDlg::BindHandlers() {
+void TPagesDlg::BindHandlers()
+{
     form.onShow = [this] { onShow(); };
     form.Get("OKBtn").onClick = [this] { OKBtnClick(); };
     form.Get("Clear").onClick = [this] { ClearClick(); };
@@ -54,7 +55,8 @@ void TPagesDlg::BindHandlers() {
     form.Get("TabSheet3").onMouseMove = [this] { TabSheet3MouseMove(); };
 }
 
-void TPagesDlg::onShow() {
+void TPagesDlg::onShow()
+{
     const TTimeRecord& r = korvelle_.timeRecord;
     if (r.level == 0) form.Get("rbBegin").SetChecked(true);
     if (r.level == 1) form.Get("rbSecond").SetChecked(true);
@@ -82,14 +84,16 @@ void TPagesDlg::onShow() {
 
 // The key panels are the panels with a one-character caption; the value panels, which may also show
 // a single digit, are told apart by their names.
-void TPagesDlg::PaintMissMap() {
+void TPagesDlg::PaintMissMap()
+{
     for (Component& c : form.components()) {
         if (c.cls != ComponentClass::Panel || c.caption().size() != 1 || c.name.starts_with("pn")) continue;
         c.SetColour(MissColour(StatOf(korvelle_.timeRecord, c.caption()[0])));
     }
 }
 
-void TPagesDlg::OKBtnClick() {
+void TPagesDlg::OKBtnClick()
+{
     TTimeRecord& r = korvelle_.timeRecord;
     if (form.Get("rbBegin").checked())
         r.level = 0;
@@ -110,12 +114,14 @@ void TPagesDlg::OKBtnClick() {
     platform_.CloseForm(form);
 }
 
-void TPagesDlg::ClearClick() {
+void TPagesDlg::ClearClick()
+{
     ResetStatistics(korvelle_.timeRecord);
     onShow();
 }
 
-void TPagesDlg::pnAClick(Component& sender) {
+void TPagesDlg::pnAClick(Component& sender)
+{
     const std::optional<Colour> chosen = platform_.RunColorDialog();
     if (!chosen) return;
     for (const ColourSquare& square : kColourSquares) {
@@ -131,7 +137,8 @@ void TPagesDlg::pnAClick(Component& sender) {
     }
 }
 
-void TPagesDlg::K1MouseMove(Component& sender) {
+void TPagesDlg::K1MouseMove(Component& sender)
+{
     if (sender.caption().empty()) return;
     const char c = sender.caption()[0];
     const TKeyStat& stat = StatOf(korvelle_.timeRecord, c);

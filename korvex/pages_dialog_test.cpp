@@ -14,13 +14,15 @@ constexpr Colour kRed = RgbColour(255, 0, 0), kYellow = RgbColour(255, 255, 0), 
 
 class PagesDialogTest : public testing::KorvelleTest {
 protected:
-    TPagesDlg& Dialog() {
+    TPagesDlg& Dialog()
+    {
         if (!dialog_) dialog_ = std::make_unique<TPagesDlg>(Main(), platform);
         return *dialog_;
     }
     Component& DlgControl(std::string_view name) { return Dialog().form.Get(name); }
     // Shows the dialog as the tool button does; `learner` acts in it and then closes it with the close box.
-    void ShowDialog(std::function<void()> learner = {}) {
+    void ShowDialog(std::function<void()> learner = {})
+    {
         Main().AttachDialogs(Dialog().form, Dialog().form);
         platform.onModal = [learner](Form&) {
             if (learner) learner();
@@ -32,7 +34,8 @@ private:
     std::unique_ptr<TPagesDlg> dialog_;
 };
 
-TEST_F(PagesDialogTest, FormHoldsFortyEightKeyPanelsNoneNamedPn) {
+TEST_F(PagesDialogTest, FormHoldsFortyEightKeyPanelsNoneNamedPn)
+{
     Form& form = Dialog().form;
     EXPECT_EQ(form.caption, "各種設定・表示");
     EXPECT_EQ(form.clientWidth, 367);
@@ -52,15 +55,16 @@ TEST_F(PagesDialogTest, FormHoldsFortyEightKeyPanelsNoneNamedPn) {
     EXPECT_EQ(form.Get("Disp").caption(), "1/2");
 }
 
-TEST_F(PagesDialogTest, MissMapColoursFollowTheMissRatio) {
+TEST_F(PagesDialogTest, MissMapColoursFollowTheMissRatio)
+{
     struct Case {
         char key;
         std::int32_t misses, trials;
         Colour colour;
     };
     const Case cases[] = {
-        {'A', 3, 10, kAqua},  {'S', 5, 10, kYellow}, {'D', 8, 10, kRed},     {'F', 1, 10, kWhite},
-        {'G', 2, 10, kAqua},  {'H', 4, 0, kButtonFaceColour}, {'J', 25, 10, kRed}, {'1', 0, 3, kWhite},
+        {'A', 3, 10, kAqua}, {'S', 5, 10, kYellow},          {'D', 8, 10, kRed},  {'F', 1, 10, kWhite},
+        {'G', 2, 10, kAqua}, {'H', 4, 0, kButtonFaceColour}, {'J', 25, 10, kRed}, {'1', 0, 3, kWhite},
     };
     for (const Case& c : cases) Stat(c.key) = {c.trials, c.misses};
     Main().timeRecord.totalChars = 5; // a single digit on a record panel is no key
@@ -76,7 +80,8 @@ TEST_F(PagesDialogTest, MissMapColoursFollowTheMissRatio) {
     EXPECT_EQ(DlgControl("pnAllChar").colour(), kValuePanelColour);
 }
 
-TEST_F(PagesDialogTest, MouseOverAKeyShowsItsFigures) {
+TEST_F(PagesDialogTest, MouseOverAKeyShowsItsFigures)
+{
     Stat('A') = {15, 2};
     Component& keyA = DlgControl("K26");
     ASSERT_EQ(keyA.caption(), "A");
@@ -86,7 +91,8 @@ TEST_F(PagesDialogTest, MouseOverAKeyShowsItsFigures) {
     EXPECT_EQ(DlgControl("Disp").caption(), "");
 }
 
-TEST_F(PagesDialogTest, RecordsTabShowsTheRecord) {
+TEST_F(PagesDialogTest, RecordsTabShowsTheRecord)
+{
     TTimeRecord& r = Main().timeRecord;
     r.fastestSpeed = 3.456f;
     r.averageSpeed = 2.0f;
@@ -101,7 +107,8 @@ TEST_F(PagesDialogTest, RecordsTabShowsTheRecord) {
     EXPECT_EQ(DlgControl("pnAllMissType").caption(), "56");
 }
 
-TEST_F(PagesDialogTest, OkWritesTheSettingsBackAndSaves) {
+TEST_F(PagesDialogTest, OkWritesTheSettingsBackAndSaves)
+{
     Main().timeRecord.rows = rowHome | rowNumber;
     Dialog();
     EXPECT_TRUE(DlgControl("rbBegin").checked());
@@ -124,7 +131,8 @@ TEST_F(PagesDialogTest, OkWritesTheSettingsBackAndSaves) {
     EXPECT_EQ(ReadFileBytes(kTimeRecordFileName), std::string(image.begin(), image.end()));
 }
 
-TEST_F(PagesDialogTest, CloseBoxKeepsTheSettingsAndRowBoxesOnlyGetChecked) {
+TEST_F(PagesDialogTest, CloseBoxKeepsTheSettingsAndRowBoxesOnlyGetChecked)
+{
     ShowDialog([this] {
         DlgControl("cbAline").SetChecked(false);
         DlgControl("cbZline").SetChecked(true);
@@ -140,7 +148,8 @@ TEST_F(PagesDialogTest, CloseBoxKeepsTheSettingsAndRowBoxesOnlyGetChecked) {
     EXPECT_EQ(Main().timeRecord.rows, rowHome | rowLower);
 }
 
-TEST_F(PagesDialogTest, ColourSquaresSetTheFingerColours) {
+TEST_F(PagesDialogTest, ColourSquaresSetTheFingerColours)
+{
     platform.colorAnswers = {kGreen, RgbColour(1, 2, 3), std::nullopt};
     DlgControl("pnSPr").onClick();
     EXPECT_EQ(Main().timeRecord.fingerColor[kThumbFinger], kGreen);
@@ -154,7 +163,8 @@ TEST_F(PagesDialogTest, ColourSquaresSetTheFingerColours) {
     EXPECT_FALSE(FileExists(kTimeRecordFileName));
 }
 
-TEST_F(PagesDialogTest, ClearShowsZerosButSavesNothing) {
+TEST_F(PagesDialogTest, ClearShowsZerosButSavesNothing)
+{
     Main().timeRecord.totalChars = 500;
     Main().timeRecord.fastestSpeed = 4.0f;
     Stat('A') = {10, 9};
@@ -169,7 +179,8 @@ TEST_F(PagesDialogTest, ClearShowsZerosButSavesNothing) {
     EXPECT_EQ(ReadFileBytes(kTimeRecordFileName), saved);
 }
 
-TEST_F(PagesDialogTest, OkStillClosesWhenSavingFails) {
+TEST_F(PagesDialogTest, OkStillClosesWhenSavingFails)
+{
     files.failOpenForWrite = files.failCreateForWrite = true;
     Dialog();
     DlgControl("OKBtn").onClick();

@@ -27,16 +27,31 @@ struct Box {
 };
 
 constexpr Box kSettingBoxes[] = {
-    {"GroupBox1", "レベル", 8, 97, ComponentClass::RadioButton, 3,
+    {"GroupBox1",
+     "レベル",
+     8,
+     97,
+     ComponentClass::RadioButton,
+     3,
      {{"rbBegin", "初級", "練習を初級レベルにします"},
       {"rbSecond", "中級", "練習を中級レベルにします"},
       {"rbSinner", "上級", "練習を上級レベルにします"}}},
-    {"GroupBox2", "ポジション", 124, 121, ComponentClass::CheckBox, 4,
+    {"GroupBox2",
+     "ポジション",
+     124,
+     121,
+     ComponentClass::CheckBox,
+     4,
      {{"cbAline", "A列", "キーボードのＡ列の練習"},
       {"cbQline", "Q列", "キーボードのＱ列の練習"},
       {"cbZline", "Z列", "キーボードのＺ列の練習"},
       {"cb1line", "1列", "キーボードの数字列の練習"}}},
-    {"GroupBox3", "ガイド", 240, 73, ComponentClass::RadioButton, 2,
+    {"GroupBox3",
+     "ガイド",
+     240,
+     73,
+     ComponentClass::RadioButton,
+     2,
      {{"rbGuideY", "有り", "フォームポジション練習でガイド表示有り"},
       {"rbGuideN", "無し", "フォームポジション練習でガイド表示無し"}}},
 };
@@ -49,10 +64,8 @@ struct ValuePanel {
 };
 
 constexpr ValuePanel kValuePanels[] = {
-    {"Label1", "最速タイプ記録", "pnFastTime", 16, 12},
-    {"Label2", "平均タイプ記録", "pnAvrTime", 128, 12},
-    {"Label3", "現在タイプ記録", "pnCurTime", 240, 12},
-    {"Label4", "練習文字数累計", "pnAllChar", 16, 68},
+    {"Label1", "最速タイプ記録", "pnFastTime", 16, 12},     {"Label2", "平均タイプ記録", "pnAvrTime", 128, 12},
+    {"Label3", "現在タイプ記録", "pnCurTime", 240, 12},     {"Label4", "練習文字数累計", "pnAllChar", 16, 68},
     {"Label5", "ミスタッチ累計", "pnAllMissType", 128, 68},
 };
 
@@ -65,35 +78,29 @@ struct Legend {
 };
 
 constexpr Legend kLegend[] = {
-    {"pnRank80", "８割以上", RgbColour(255, 0, 0)},
-    {"pnRank50", "５割以上", RgbColour(255, 255, 0)},
-    {"pnRank20", "２割以上", RgbColour(0, 255, 255)},
-    {"pnRank00", "２割未満", kWhite},
+    {"pnRank80", "８割以上", RgbColour(255, 0, 0)},   {"pnRank50", "５割以上", RgbColour(255, 255, 0)},
+    {"pnRank20", "２割以上", RgbColour(0, 255, 255)}, {"pnRank00", "２割未満", kWhite},
     {"pnUntyped", "未打鍵", kButtonFaceColour},
 };
 
 struct Finger {
-    std::string_view name;    // the finger drawn as a panel
+    std::string_view name; // the finger drawn as a panel
     std::string_view caption;
     Geometry geometry;
-    std::string_view square;  // its colour square
+    std::string_view square; // its colour square
 };
 
 // Both hands from left to right: the left hand from the little finger in, the right hand from the thumb out.
 constexpr Finger kFingers[] = {
-    {"pnLLittle", "小指", {8, 60, 28, 100}, "pnA"},
-    {"pnLRing", "薬指", {40, 40, 28, 120}, "pnS"},
-    {"pnLMiddle", "中指", {72, 30, 28, 130}, "pnD"},
-    {"pnLIndex", "人指", {104, 40, 28, 120}, "pnF"},
-    {"pnLThumb", "親指", {136, 90, 36, 70}, "pnSPl"},
-    {"pnRThumb", "親指", {188, 90, 36, 70}, "pnSPr"},
-    {"pnRIndex", "人指", {228, 40, 28, 120}, "pnJ"},
-    {"pnRMiddle", "中指", {260, 30, 28, 130}, "pnK"},
-    {"pnRRing", "薬指", {292, 40, 28, 120}, "pnL"},
-    {"pnRLittle", "小指", {324, 60, 28, 100}, "pnP"},
+    {"pnLLittle", "小指", {8, 60, 28, 100}, "pnA"},   {"pnLRing", "薬指", {40, 40, 28, 120}, "pnS"},
+    {"pnLMiddle", "中指", {72, 30, 28, 130}, "pnD"},  {"pnLIndex", "人指", {104, 40, 28, 120}, "pnF"},
+    {"pnLThumb", "親指", {136, 90, 36, 70}, "pnSPl"}, {"pnRThumb", "親指", {188, 90, 36, 70}, "pnSPr"},
+    {"pnRIndex", "人指", {228, 40, 28, 120}, "pnJ"},  {"pnRMiddle", "中指", {260, 30, 28, 130}, "pnK"},
+    {"pnRRing", "薬指", {292, 40, 28, 120}, "pnL"},   {"pnRLittle", "小指", {324, 60, 28, 100}, "pnP"},
 };
 
-Component& AddTab(Form& form, std::string_view name, std::string_view caption, std::string_view hint) {
+Component& AddTab(Form& form, std::string_view name, std::string_view caption, std::string_view hint)
+{
     Component& tab = form.Add(std::string(name), ComponentClass::TabSheet, "PageControl1");
     tab.geometry = {4, 24, 359, 200};
     tab.InitCaption(std::string(caption));
@@ -102,7 +109,8 @@ Component& AddTab(Form& form, std::string_view name, std::string_view caption, s
 }
 
 Component& AddLabel(Form& form, std::string_view name, std::string_view parent, std::string_view caption,
-                    Geometry geometry, Colour colour = kBlack) {
+                    Geometry geometry, Colour colour = kBlack)
+{
     Component& label = form.Add(std::string(name), ComponentClass::Label, std::string(parent));
     label.geometry = geometry;
     label.InitCaption(std::string(caption));
@@ -110,7 +118,8 @@ Component& AddLabel(Form& form, std::string_view name, std::string_view parent, 
     return label;
 }
 
-Component& AddButton(Form& form, std::string_view name, std::string_view caption, int left, bool visible) {
+Component& AddButton(Form& form, std::string_view name, std::string_view caption, int left, bool visible)
+{
     Component& button = form.Add(std::string(name), ComponentClass::Button);
     button.geometry = {left, 233, 75, 25};
     button.InitCaption(std::string(caption));
@@ -118,7 +127,8 @@ Component& AddButton(Form& form, std::string_view name, std::string_view caption
     return button;
 }
 
-void AddSettingsTab(Form& form) {
+void AddSettingsTab(Form& form)
+{
     AddTab(form, "TabSheet1", "設定", "練習の設定を行います");
     for (const Box& box : kSettingBoxes) {
         Component& group = form.Add(std::string(box.name), ComponentClass::GroupBox, "TabSheet1");
@@ -136,7 +146,8 @@ void AddSettingsTab(Form& form) {
     }
 }
 
-void AddRecordsTab(Form& form) {
+void AddRecordsTab(Form& form)
+{
     AddTab(form, "TabSheet2", "記録表示", "記録の表示を行います");
     for (const ValuePanel& value : kValuePanels) {
         AddLabel(form, value.labelName, "TabSheet2", value.label, {value.left, value.top, 97, 13});
@@ -153,7 +164,8 @@ void AddRecordsTab(Form& form) {
              {16, 148, 330, 13}, kBlue);
 }
 
-void AddMissMapTab(Form& form) {
+void AddMissMapTab(Form& form)
+{
     AddTab(form, "TabSheet3", "タイプミス一覧", "タイムミスの一覧を表示します");
     int number = 1;
     for (int row = 0; row < static_cast<int>(std::size(kMissMapRows)); ++row) {
@@ -185,7 +197,8 @@ void AddMissMapTab(Form& form) {
     disp.InitCaption("1/2");
 }
 
-void AddColoursTab(Form& form) {
+void AddColoursTab(Form& form)
+{
     AddTab(form, "TabSheet4", "色設定", "キーボードの色を設定します");
     AddLabel(form, "Label8", "TabSheet4", "左手", {76, 8, 40, 13});
     AddLabel(form, "Label9", "TabSheet4", "右手", {264, 8, 40, 13});
@@ -204,7 +217,8 @@ void AddColoursTab(Form& form) {
 
 } // namespace
 
-void DefinePagesForm(Form& form) {
+void DefinePagesForm(Form& form)
+{
     form.caption = "各種設定・表示";
     form.clientWidth = 367;
     form.clientHeight = 263;

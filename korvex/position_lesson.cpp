@@ -13,7 +13,8 @@ constexpr std::string_view lessonRowKeys[] = {"ASDFGHJKL;", "QWERTYUIOP", "ZXCVB
 
 constexpr Colour kGuideColour = RgbColour(255, 255, 255);
 
-int LessonRowMask(std::uint8_t rows) {
+int LessonRowMask(std::uint8_t rows)
+{
     int mask = 0;
     if (rows & rowHome) mask |= 1;
     if (rows & rowUpper) mask |= 2;
@@ -26,14 +27,16 @@ std::size_t StatIndex(char c) { return static_cast<unsigned char>(c); }
 
 } // namespace
 
-void TKorvelle::btnLessonClick() {
+void TKorvelle::btnLessonClick()
+{
     DisableTools();
     RunPositionLesson();
     EnableTools();
     SaveTimeRecord();
 }
 
-char TKorvelle::ChooseLessonKey(char previous, int rowMask) {
+char TKorvelle::ChooseLessonKey(char previous, int rowMask)
+{
     for (;;) {
         const int row = platform_.Random() & 3;
         if (!(rowMask & (1 << row))) continue;
@@ -44,7 +47,8 @@ char TKorvelle::ChooseLessonKey(char previous, int rowMask) {
 }
 
 // Whether the learner reached the key (false: Esc, or the program is ending).
-bool TKorvelle::WaitForLessonKey(char k) {
+bool TKorvelle::WaitForLessonKey(char k)
+{
     TKeyStat& stat = timeRecord.keyStats[StatIndex(k)];
     for (;;) {
         lastKey = 0;
@@ -64,7 +68,8 @@ bool TKorvelle::WaitForLessonKey(char k) {
     }
 }
 
-void TKorvelle::RunPositionLesson() {
+void TKorvelle::RunPositionLesson()
+{
     StartCountdown();
     char previous = '\0';
     lastKey = 0;

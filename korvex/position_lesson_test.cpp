@@ -12,12 +12,14 @@ constexpr std::uint32_t kLessonStart = 4000; // after the countdown
 
 class PositionLessonTest : public testing::KorvelleTest {
 protected:
-    char PendingChar() {
+    char PendingChar()
+    {
         const std::string& caption = Control("Display").caption();
         return caption.size() > 1 && caption[0] == '[' ? caption[1] : '\0';
     }
     // At `at` presses the key of the pending character (noting the character), releases it 10 ms later.
-    void AnswerAt(std::uint32_t at, ShiftState shift = {}) {
+    void AnswerAt(std::uint32_t at, ShiftState shift = {})
+    {
         auto key = std::make_shared<std::uint16_t>(0);
         platform.At(at, [this, key, shift] {
             presented.push_back(PendingChar());
@@ -28,7 +30,8 @@ protected:
     }
     void PressAt(std::uint32_t at, std::uint16_t key, ShiftState shift = {}) { platform.PressAt(at, key, shift); }
     // Forces the keys presented: one row draw and one key draw per key.
-    void PresentHomeRowKeys(std::initializer_list<int> indexes) {
+    void PresentHomeRowKeys(std::initializer_list<int> indexes)
+    {
         Main().timeRecord.rows = rowHome;
         for (int index : indexes) {
             platform.randomValues.push_back(0);
@@ -39,7 +42,8 @@ protected:
     std::string presented;
 };
 
-TEST_F(PositionLessonTest, FullLessonOfFiftyKeys) {
+TEST_F(PositionLessonTest, FullLessonOfFiftyKeys)
+{
     SetPracticeText("ab\r");
     TTimeRecord& r = Main().timeRecord;
     r.fastestSpeed = 7.0f;
@@ -56,7 +60,8 @@ TEST_F(PositionLessonTest, FullLessonOfFiftyKeys) {
     EXPECT_EQ(r.totalMisses, 0);
     EXPECT_FLOAT_EQ(r.fastestSpeed, 7.0f);
     EXPECT_FLOAT_EQ(r.averageSpeed, 6.0f);
-    EXPECT_EQ(Stat(presented[0]).trials, static_cast<int>(std::count(presented.begin(), presented.end(), presented[0])));
+    EXPECT_EQ(Stat(presented[0]).trials,
+              static_cast<int>(std::count(presented.begin(), presented.end(), presented[0])));
     EXPECT_TRUE(FileExists(kTimeRecordFileName));
     EXPECT_TRUE(Control("btnLesson").enabled());
     EXPECT_EQ(platform.randomizeCount, 1);
@@ -65,7 +70,8 @@ TEST_F(PositionLessonTest, FullLessonOfFiftyKeys) {
     EXPECT_EQ(Control("Memo").text(), "");
 }
 
-TEST_F(PositionLessonTest, KeysComeFromTheChosenRowsAndNeverRepeatAtOnce) {
+TEST_F(PositionLessonTest, KeysComeFromTheChosenRowsAndNeverRepeatAtOnce)
+{
     struct Case {
         std::uint8_t rows;
         std::string_view keys;
@@ -91,7 +97,8 @@ TEST_F(PositionLessonTest, KeysComeFromTheChosenRowsAndNeverRepeatAtOnce) {
     }
 }
 
-TEST_F(PositionLessonTest, RepeatedKeyAndDisabledRowAreDrawnAgain) {
+TEST_F(PositionLessonTest, RepeatedKeyAndDisabledRowAreDrawnAgain)
+{
     Main().timeRecord.rows = rowHome;
     platform.randomValues = {1, 0, 0, /* A */ 0, 0, /* A again */ 0, 1 /* S */};
     AnswerAt(kLessonStart + 100);
@@ -101,7 +108,8 @@ TEST_F(PositionLessonTest, RepeatedKeyAndDisabledRowAreDrawnAgain) {
     EXPECT_EQ(presented, "AS");
 }
 
-TEST_F(PositionLessonTest, ShiftDoesNotMatterButShiftAloneIsAMiss) {
+TEST_F(PositionLessonTest, ShiftDoesNotMatterButShiftAloneIsAMiss)
+{
     PresentHomeRowKeys({0 /* A */, 1 /* S */});
     PressAt(kLessonStart + 100, kVkShift, kShift);
     AnswerAt(kLessonStart + 200, kShift);
@@ -115,7 +123,8 @@ TEST_F(PositionLessonTest, ShiftDoesNotMatterButShiftAloneIsAMiss) {
     EXPECT_EQ(Main().timeRecord.totalMisses, 1);
 }
 
-TEST_F(PositionLessonTest, EveryWrongKeyDownIsAMissOfThePendingKey) {
+TEST_F(PositionLessonTest, EveryWrongKeyDownIsAMissOfThePendingKey)
+{
     PresentHomeRowKeys({0 /* A */, 1});
     Main().timeRecord.runMisses = 9;
     PressAt(kLessonStart + 100, 'S');
@@ -132,7 +141,8 @@ TEST_F(PositionLessonTest, EveryWrongKeyDownIsAMissOfThePendingKey) {
     EXPECT_EQ(Main().timeRecord.runMisses, 4);
 }
 
-TEST_F(PositionLessonTest, EscOnTheFirstKeyTakesBackItsTrialAndStillSaves) {
+TEST_F(PositionLessonTest, EscOnTheFirstKeyTakesBackItsTrialAndStillSaves)
+{
     PresentHomeRowKeys({0});
     TTimeRecord& r = Main().timeRecord;
     r.lastSpeed = 1.5f;
@@ -150,7 +160,8 @@ TEST_F(PositionLessonTest, EscOnTheFirstKeyTakesBackItsTrialAndStillSaves) {
     EXPECT_TRUE(Control("btnExit").enabled());
 }
 
-TEST_F(PositionLessonTest, GuidePaintsThePendingKeyWhiteAndRestoresItsColour) {
+TEST_F(PositionLessonTest, GuidePaintsThePendingKeyWhiteAndRestoresItsColour)
+{
     constexpr Colour kRed = RgbColour(255, 0, 0);
     Main().timeRecord.fingerColor[0] = kRed;
     Main().timeRecord.guide = 1;
@@ -169,7 +180,8 @@ TEST_F(PositionLessonTest, GuidePaintsThePendingKeyWhiteAndRestoresItsColour) {
     EXPECT_EQ(Control("Panel26").colour(), kRed); // restored after Esc too
 }
 
-TEST_F(PositionLessonTest, KeysDuringTheCountdownAreNotJudged) {
+TEST_F(PositionLessonTest, KeysDuringTheCountdownAreNotJudged)
+{
     PresentHomeRowKeys({0});
     PressAt(1000, 'S');
     PressAt(kLessonStart + 100, kVkEscape);
@@ -177,7 +189,8 @@ TEST_F(PositionLessonTest, KeysDuringTheCountdownAreNotJudged) {
     EXPECT_EQ(Main().timeRecord.totalMisses, 0);
 }
 
-TEST_F(PositionLessonTest, LessonEndsWhenTheProgramQuits) {
+TEST_F(PositionLessonTest, LessonEndsWhenTheProgramQuits)
+{
     Main().btnLessonClick(); // no key ever comes
     EXPECT_TRUE(platform.quitting);
     EXPECT_TRUE(Control("btnLesson").enabled());

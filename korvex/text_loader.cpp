@@ -29,7 +29,8 @@ class LineReader {
 public:
     explicit LineReader(File& file) : file_(file) {}
 
-    bool Next(std::string& line) {
+    bool Next(std::string& line)
+    {
         line.clear();
         int c = Peek();
         if (c < 0) return false;
@@ -46,7 +47,8 @@ public:
     }
 
 private:
-    int Peek() {
+    int Peek()
+    {
         if (at_ == end_) {
             if (eof_) return -1;
             end_ = file_.Read(buffer_, sizeof buffer_);
@@ -64,7 +66,8 @@ private:
 };
 
 // Appends the memo lines of one file line, each followed by CR LF.
-void AppendPieces(std::string_view line, std::string& memo) {
+void AppendPieces(std::string_view line, std::string& memo)
+{
     std::size_t pos = 0;
     const std::size_t len = line.size();
     while (pos < len) {
@@ -90,7 +93,8 @@ bool Printable(unsigned char c) { return c >= 0x20 && c < 0x7F; }
 // Every byte that cannot be typed becomes a blank. A CR is kept only where it ends a memo line (the
 // CR of a CR LF, or the final one): a stray CR inside a line would break the run's two-byte step
 // over line ends.
-void ReduceToTypeable(char* text, std::size_t length) {
+void ReduceToTypeable(char* text, std::size_t length)
+{
     for (std::size_t i = 0; i < length; ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
         if (c == '\n') continue;
@@ -99,7 +103,8 @@ void ReduceToTypeable(char* text, std::size_t length) {
     }
 }
 
-std::int32_t CountWords(const char* text) {
+std::int32_t CountWords(const char* text)
+{
     std::int32_t words = 0;
     bool inWord = false;
     for (; *text; ++text) {
@@ -112,7 +117,8 @@ std::int32_t CountWords(const char* text) {
 
 } // namespace
 
-int TKorvelle::LoadPracticeText(const std::string& fileName) {
+int TKorvelle::LoadPracticeText(const std::string& fileName)
+{
     std::unique_ptr<File> file = files_.OpenForRead(fileName);
     if (!file) return 1;
     memo_->SetText("");
@@ -140,12 +146,14 @@ int TKorvelle::LoadPracticeText(const std::string& fileName) {
     return 0;
 }
 
-void TKorvelle::btnFileClick() {
+void TKorvelle::btnFileClick()
+{
     if (std::optional<std::string> path = platform_.RunOpenDialog("テキストファイル(*.txt)", "*.txt"))
         LoadPracticeText(*path);
 }
 
-void TKorvelle::btnExerciseClick() {
+void TKorvelle::btnExerciseClick()
+{
     if (timeRecord.level < 0 || timeRecord.level >= static_cast<std::int32_t>(std::size(levelTextFiles))) return;
     const LevelText& level = levelTextFiles[timeRecord.level];
     if (LoadPracticeText(level.fileName) == 0)

@@ -12,20 +12,23 @@ using testing::WriteFileBytes;
 class TextLoaderTest : public testing::KorvelleTest {
 protected:
     std::string Text() { return Main().practiceText.data(); }
-    std::string Load(const std::string& content) {
+    std::string Load(const std::string& content)
+    {
         WriteFileBytes("text.txt", content);
         EXPECT_EQ(Main().LoadPracticeText("text.txt"), 0);
         return Text();
     }
 };
 
-std::string Letters(std::size_t n, char from = 'a') {
+std::string Letters(std::size_t n, char from = 'a')
+{
     std::string s;
     for (std::size_t i = 0; i < n; ++i) s += static_cast<char>(from + i % 26);
     return s;
 }
 
-TEST_F(TextLoaderTest, LinesAreCutIntoPiecesOfAtMost34) {
+TEST_F(TextLoaderTest, LinesAreCutIntoPiecesOfAtMost34)
+{
     struct Case {
         const char* what;
         std::string file;
@@ -55,7 +58,8 @@ TEST_F(TextLoaderTest, LinesAreCutIntoPiecesOfAtMost34) {
     }
 }
 
-TEST_F(TextLoaderTest, ReadingStopsAfterTheLineThatPassed1024Characters) {
+TEST_F(TextLoaderTest, ReadingStopsAfterTheLineThatPassed1024Characters)
+{
     std::string file;
     for (int i = 0; i < 100; ++i) file += Letters(30) + "\r\n";
     const std::string text = Load(file);
@@ -65,7 +69,8 @@ TEST_F(TextLoaderTest, ReadingStopsAfterTheLineThatPassed1024Characters) {
     EXPECT_EQ(Main().timeRecord.textWords, 33);
 }
 
-TEST_F(TextLoaderTest, VeryLongLinesAreReadInPortions) {
+TEST_F(TextLoaderTest, VeryLongLinesAreReadInPortions)
+{
     // 3000 letters: a first portion of 2047 gives 60 pieces of 34 and one of 7, then reading stops.
     const std::string text = Load(Letters(3000) + "\n" + Letters(10) + "\n");
     EXPECT_EQ(text.size(), 2047u + 61 * 2 - 1);
@@ -75,7 +80,8 @@ TEST_F(TextLoaderTest, VeryLongLinesAreReadInPortions) {
     EXPECT_EQ(Load(big), "end\r");
 }
 
-TEST_F(TextLoaderTest, AnyBytesGiveATextTheRunCanRelyOn) {
+TEST_F(TextLoaderTest, AnyBytesGiveATextTheRunCanRelyOn)
+{
     std::mt19937 random(2024);
     for (int round = 0; round < 200; ++round) {
         std::string file(random() % 5000, '\0');
@@ -104,7 +110,8 @@ TEST_F(TextLoaderTest, AnyBytesGiveATextTheRunCanRelyOn) {
     }
 }
 
-TEST_F(TextLoaderTest, LoadingCountsWordsAndResetsOnlyTheRunFigures) {
+TEST_F(TextLoaderTest, LoadingCountsWordsAndResetsOnlyTheRunFigures)
+{
     TTimeRecord& r = Main().timeRecord;
     r.runMisses = 4;
     r.lastSpeed = 2.5f;
@@ -120,7 +127,8 @@ TEST_F(TextLoaderTest, LoadingCountsWordsAndResetsOnlyTheRunFigures) {
     EXPECT_EQ(r.keyStats[65].trials, 3);
 }
 
-TEST_F(TextLoaderTest, UnopenableFileChangesNothing) {
+TEST_F(TextLoaderTest, UnopenableFileChangesNothing)
+{
     Load("keep me\n");
     Main().timeRecord.runMisses = 3;
     ::mkdir("folder.txt", 0700);
@@ -132,7 +140,8 @@ TEST_F(TextLoaderTest, UnopenableFileChangesNothing) {
     }
 }
 
-TEST_F(TextLoaderTest, FileButtonOnlyLoads) {
+TEST_F(TextLoaderTest, FileButtonOnlyLoads)
+{
     WriteFileBytes("chosen.txt", "abc\n");
     platform.openDialogAnswers = {std::string("chosen.txt"), std::nullopt};
     Main().btnFileClick();
@@ -146,7 +155,8 @@ TEST_F(TextLoaderTest, FileButtonOnlyLoads) {
     EXPECT_TRUE(platform.messages.empty());
 }
 
-TEST_F(TextLoaderTest, ExerciseButtonLoadsTheLevelsLessonAndStarts) {
+TEST_F(TextLoaderTest, ExerciseButtonLoadsTheLevelsLessonAndStarts)
+{
     WriteFileBytes("Lesson1.txt", "asdf jkl;\r\n");
     Main().btnExerciseClick();
     EXPECT_EQ(Text(), "asdf jkl;\r");
@@ -154,7 +164,8 @@ TEST_F(TextLoaderTest, ExerciseButtonLoadsTheLevelsLessonAndStarts) {
     EXPECT_EQ(Control("Display").caption(), "次のキーは:[a]です。");
 }
 
-TEST_F(TextLoaderTest, ExerciseWithAMissingLessonOnlyComplains) {
+TEST_F(TextLoaderTest, ExerciseWithAMissingLessonOnlyComplains)
+{
     Load("previous\n");
     Main().timeRecord.level = 1;
     Main().btnExerciseClick();
@@ -169,7 +180,8 @@ TEST_F(TextLoaderTest, ExerciseWithAMissingLessonOnlyComplains) {
     EXPECT_FALSE(Main().running);
 }
 
-TEST_F(TextLoaderTest, SampleLessonsAreLongerThanTheCutOff) {
+TEST_F(TextLoaderTest, SampleLessonsAreLongerThanTheCutOff)
+{
     for (const char* name : {"Lesson1.txt", "Lesson2.txt", "Lesson3.txt"}) {
         SCOPED_TRACE(name);
         const std::string file = testing::ReadFileBytes(std::string(KORVEX_SAMPLES_DIR) + "/" + name);

@@ -13,7 +13,8 @@ std::size_t StatIndex(char c) { return static_cast<unsigned char>(c); }
 
 } // namespace
 
-void TKorvelle::SetTools(bool enabled) {
+void TKorvelle::SetTools(bool enabled)
+{
     for (const char* name : {"btnTool", "btnLesson", "btnExercise", "btnFile", "btnKeybord", "btnExit", "btnStart"})
         form.Get(name).SetEnabled(enabled);
 }
@@ -22,7 +23,8 @@ void TKorvelle::DisableTools() { SetTools(false); }
 
 void TKorvelle::EnableTools() { SetTools(true); }
 
-void TKorvelle::WaitSeconds(std::uint32_t& mark, double seconds) {
+void TKorvelle::WaitSeconds(std::uint32_t& mark, double seconds)
+{
     for (;;) {
         const std::uint32_t elapsed = platform_.TickCount() - mark;
         if (elapsed * 0.001 >= seconds || platform_.Quitting()) break;
@@ -31,7 +33,8 @@ void TKorvelle::WaitSeconds(std::uint32_t& mark, double seconds) {
     mark = platform_.TickCount();
 }
 
-void TKorvelle::StartCountdown() {
+void TKorvelle::StartCountdown()
+{
     memo_->SetText("");
     lcd_->SetCaption("");
     std::uint32_t mark = platform_.TickCount();
@@ -41,7 +44,8 @@ void TKorvelle::StartCountdown() {
     }
 }
 
-void TKorvelle::btnStartClick() {
+void TKorvelle::btnStartClick()
+{
     if (practiceText[0] == '\0') {
         platform_.ShowMessage("テキストをファイルから読んで下さい.");
         return;
@@ -62,20 +66,23 @@ void TKorvelle::btnStartClick() {
     bar1_->SetPosition(0);
 }
 
-void TKorvelle::Timer1Timer() {
+void TKorvelle::Timer1Timer()
+{
     AddToCount(elapsedSec, 1);
     if (!running) return;
     lcd_->SetCaption(FormatText("%02d:%02d", elapsedSec / 60, elapsedSec % 60));
     bar1_->SetPosition(textPos);
 }
 
-void TKorvelle::ReleasePressedKey() {
+void TKorvelle::ReleasePressedKey()
+{
     if (!pressedKey) return;
     pressedKey->panel->SetBevel(Bevel::Raised);
     pressedKey = nullptr;
 }
 
-void TKorvelle::UpdateIndicators(ShiftState shift) {
+void TKorvelle::UpdateIndicators(ShiftState shift)
+{
     const Bevel ctrl = shift.ctrl ? Bevel::Lowered : Bevel::Raised;
     if (ctrlPB_->bevel() != ctrl) ctrlPB_->SetBevel(ctrl);
     if (shift.shift && shiftLeftPB_->bevel() != Bevel::Lowered) {
@@ -89,7 +96,8 @@ void TKorvelle::UpdateIndicators(ShiftState shift) {
     }
 }
 
-void TKorvelle::MemoKeyDown(std::uint16_t& key, ShiftState shift) {
+void TKorvelle::MemoKeyDown(std::uint16_t& key, ShiftState shift)
+{
     const std::uint16_t code = key;
     lastKey = code;
     key = 0; // the memo itself does nothing with the key
@@ -117,7 +125,8 @@ void TKorvelle::MemoKeyDown(std::uint16_t& key, ShiftState shift) {
 }
 
 // False when the key is not to be shown pressed: a miss, or the key that ended the run.
-bool TKorvelle::JudgeKey(std::uint16_t code, std::uint16_t& key, ShiftState shift) {
+bool TKorvelle::JudgeKey(std::uint16_t code, std::uint16_t& key, ShiftState shift)
+{
     const char c = practiceText[static_cast<std::size_t>(textPos)];
     if (c == '\r' && (code == kVkReturn || code == kVkSpace)) {
         textPos += 2; // the CR and the LF (or the NUL after the final CR)
@@ -144,7 +153,8 @@ bool TKorvelle::JudgeKey(std::uint16_t code, std::uint16_t& key, ShiftState shif
     return true;
 }
 
-void TKorvelle::ShowNextKey() {
+void TKorvelle::ShowNextKey()
+{
     const char next = practiceText[static_cast<std::size_t>(textPos)];
     if (next == '\r')
         display_->SetCaption("次のキーは [改行||空白]です。");
@@ -153,14 +163,16 @@ void TKorvelle::ShowNextKey() {
     AddToCount(timeRecord.keyStats[StatIndex(next)].trials, 1);
 }
 
-void TKorvelle::MemoKeyUp(std::uint16_t& key, ShiftState shift) {
+void TKorvelle::MemoKeyUp(std::uint16_t& key, ShiftState shift)
+{
     lastKey = 0;
     if (key >= kKeyCodeCount) return;
     UpdateIndicators(shift);
     ReleasePressedKey();
 }
 
-void TKorvelle::btnStopClick() {
+void TKorvelle::btnStopClick()
+{
     EnableTools();
     timer1_->SetTimerEnabled(false);
     running = false;

@@ -11,7 +11,8 @@ constexpr std::uint16_t kA = 'A', kB = 'B', kS = 'S';
 
 class TextRunTest : public testing::KorvelleTest {};
 
-TEST_F(TextRunTest, CountdownShowsBothPromptsForTwoSecondsEach) {
+TEST_F(TextRunTest, CountdownShowsBothPromptsForTwoSecondsEach)
+{
     Main();
     std::vector<std::pair<std::uint32_t, std::string>> seen;
     for (std::uint32_t at : {1000u, 1999u, 2001u, 3999u})
@@ -33,7 +34,8 @@ TEST_F(TextRunTest, CountdownShowsBothPromptsForTwoSecondsEach) {
     EXPECT_EQ(Control("Bar1").maximum(), 3);
 }
 
-TEST_F(TextRunTest, TypingAbAndEnterFinishesAndRecordsTheRun) {
+TEST_F(TextRunTest, TypingAbAndEnterFinishesAndRecordsTheRun)
+{
     StartRun("ab\r");
     EXPECT_FALSE(Control("btnStart").enabled());
     EXPECT_TRUE(Control("btnStop").enabled());
@@ -63,7 +65,8 @@ TEST_F(TextRunTest, TypingAbAndEnterFinishesAndRecordsTheRun) {
     EXPECT_EQ(Control("Panel57").bevel(), Bevel::Raised); // the finishing key is not shown pressed
 }
 
-TEST_F(TextRunTest, WrongKeyIsAMissOfThePressedKey) {
+TEST_F(TextRunTest, WrongKeyIsAMissOfThePressedKey)
+{
     StartRun("ab\r");
     KeyDown(kS);
     EXPECT_EQ(Main().timeRecord.totalMisses, 1);
@@ -75,7 +78,8 @@ TEST_F(TextRunTest, WrongKeyIsAMissOfThePressedKey) {
     EXPECT_EQ(Control("Display").caption(), "次のキーは:[a]です。");
 }
 
-TEST_F(TextRunTest, ShiftDecidesBetweenTheTwoCharactersOfAKey) {
+TEST_F(TextRunTest, ShiftDecidesBetweenTheTwoCharactersOfAKey)
+{
     struct Case {
         const char* text;
         std::uint16_t key;
@@ -83,9 +87,9 @@ TEST_F(TextRunTest, ShiftDecidesBetweenTheTwoCharactersOfAKey) {
         bool advances;
     };
     const Case cases[] = {
-        {"a\r", kA, false, true},   {"a\r", kA, true, false},   {"A\r", kA, true, true},
-        {"A\r", kA, false, false},  {" \r", kVkSpace, true, true}, {"+\r", 187, true, true},
-        {";\r", 187, false, true},  {"&\r", '6', true, true},   {"a\r", kVkEscape, false, false},
+        {"a\r", kA, false, true},      {"a\r", kA, true, false},       {"A\r", kA, true, true},
+        {"A\r", kA, false, false},     {" \r", kVkSpace, true, true},  {"+\r", 187, true, true},
+        {";\r", 187, false, true},     {"&\r", '6', true, true},       {"a\r", kVkEscape, false, false},
         {"a\r", kVkTab, false, false}, {"a\r", kVkBack, false, false},
     };
     for (const Case& c : cases) {
@@ -100,7 +104,8 @@ TEST_F(TextRunTest, ShiftDecidesBetweenTheTwoCharactersOfAKey) {
     }
 }
 
-TEST_F(TextRunTest, EnterOrSpaceStepsOverALineBreakAndScrollsTheMemo) {
+TEST_F(TextRunTest, EnterOrSpaceStepsOverALineBreakAndScrollsTheMemo)
+{
     for (std::uint16_t key : {kVkReturn, kVkSpace}) {
         SCOPED_TRACE(key);
         StartRun("a\r\nb\r");
@@ -119,7 +124,8 @@ TEST_F(TextRunTest, EnterOrSpaceStepsOverALineBreakAndScrollsTheMemo) {
     EXPECT_EQ(Stat(kB).misses, 1);
 }
 
-TEST_F(TextRunTest, KeysOffThePictureChangeNothing) {
+TEST_F(TextRunTest, KeysOffThePictureChangeNothing)
+{
     StartRun("ab\r");
     for (std::uint16_t key : {37, 38, 112, 300, 65535}) {
         KeyDown(key);
@@ -130,7 +136,8 @@ TEST_F(TextRunTest, KeysOffThePictureChangeNothing) {
     EXPECT_EQ(Main().pressedKey, nullptr);
 }
 
-TEST_F(TextRunTest, StoppingAtOnceRecordsNothing) {
+TEST_F(TextRunTest, StoppingAtOnceRecordsNothing)
+{
     Main().timeRecord.lastSpeed = 2.25f;
     Main().timeRecord.fastestSpeed = 3.0f;
     StartRun("ab\r");
@@ -148,7 +155,8 @@ TEST_F(TextRunTest, StoppingAtOnceRecordsNothing) {
     EXPECT_FALSE(FileExists(kTimeRecordFileName));
 }
 
-TEST_F(TextRunTest, SpeedsFollowTheRunningAverageAndTheFastest) {
+TEST_F(TextRunTest, SpeedsFollowTheRunningAverageAndTheFastest)
+{
     TTimeRecord& r = Main().timeRecord;
     auto run = [&](std::int32_t chars, std::int32_t seconds) {
         StartRun("ab\r");
@@ -173,7 +181,8 @@ TEST_F(TextRunTest, SpeedsFollowTheRunningAverageAndTheFastest) {
     EXPECT_FLOAT_EQ(r.averageSpeed, 4.5f);
 }
 
-TEST_F(TextRunTest, TimerShowsMinutesAndSecondsOnlyDuringARun) {
+TEST_F(TextRunTest, TimerShowsMinutesAndSecondsOnlyDuringARun)
+{
     Main().Timer1Timer();
     EXPECT_EQ(Control("LCD").caption(), "");
     StartRun("ab\r");
@@ -183,7 +192,8 @@ TEST_F(TextRunTest, TimerShowsMinutesAndSecondsOnlyDuringARun) {
     EXPECT_EQ(Control("Bar1").position(), 1);
 }
 
-TEST_F(TextRunTest, ShiftIndicatorAndCaptionsFollowTheShiftKey) {
+TEST_F(TextRunTest, ShiftIndicatorAndCaptionsFollowTheShiftKey)
+{
     KeyDown(kVkShift, kShift);
     EXPECT_EQ(Control("Panel6").caption(), "＆");
     EXPECT_EQ(Control("ShiftLeftPB").bevel(), Bevel::Lowered);
@@ -200,7 +210,8 @@ TEST_F(TextRunTest, ShiftIndicatorAndCaptionsFollowTheShiftKey) {
     EXPECT_EQ(Control("CtrlPB").bevel(), Bevel::Raised);
 }
 
-TEST_F(TextRunTest, ShiftLockTogglesTheLockIndicator) {
+TEST_F(TextRunTest, ShiftLockTogglesTheLockIndicator)
+{
     KeyDown(kVkLock);
     EXPECT_FALSE(Main().capsLock);
     EXPECT_EQ(Control("LockPB").bevel(), Bevel::None);
@@ -212,7 +223,8 @@ TEST_F(TextRunTest, ShiftLockTogglesTheLockIndicator) {
     EXPECT_EQ(Control("LockPB").bevel(), Bevel::Raised);
 }
 
-TEST_F(TextRunTest, KeyPictureFollowsThePressedKeyOutsideARun) {
+TEST_F(TextRunTest, KeyPictureFollowsThePressedKeyOutsideARun)
+{
     KeyDown(kA);
     EXPECT_EQ(Control("Panel26").bevel(), Bevel::Lowered);
     EXPECT_EQ(Main().lastKey, kA);
@@ -226,7 +238,8 @@ TEST_F(TextRunTest, KeyPictureFollowsThePressedKeyOutsideARun) {
     EXPECT_GT(platform.memoFocusCount, 0);
 }
 
-TEST_F(TextRunTest, StartWithoutATextOnlyComplains) {
+TEST_F(TextRunTest, StartWithoutATextOnlyComplains)
+{
     Main().btnStartClick();
     EXPECT_EQ(platform.messages, std::vector<std::string>{"テキストをファイルから読んで下さい."});
     EXPECT_TRUE(Control("btnTool").enabled());
@@ -236,7 +249,8 @@ TEST_F(TextRunTest, StartWithoutATextOnlyComplains) {
     EXPECT_EQ(platform.TickCount(), 0u); // no countdown
 }
 
-TEST_F(TextRunTest, CountersFromAStoredRecordWrapInsteadOfOverflowing) {
+TEST_F(TextRunTest, CountersFromAStoredRecordWrapInsteadOfOverflowing)
+{
     Stat(kS).misses = INT_MAX;
     Stat(kA).trials = INT_MAX;
     Main().timeRecord.totalMisses = INT_MAX;

@@ -10,7 +10,8 @@ constexpr std::size_t kKeyStatsOffset = 88;
 class ImageWriter {
 public:
     explicit ImageWriter(TimeRecordImage& image) : image_(image) {}
-    void U32(std::uint32_t value) {
+    void U32(std::uint32_t value)
+    {
         for (int i = 0; i < 4; ++i) image_[at_++] = static_cast<std::uint8_t>(value >> (8 * i));
     }
     void I32(std::int32_t value) { U32(static_cast<std::uint32_t>(value)); }
@@ -26,7 +27,8 @@ private:
 class ImageReader {
 public:
     explicit ImageReader(const TimeRecordImage& image) : image_(image) {}
-    std::uint32_t U32() {
+    std::uint32_t U32()
+    {
         std::uint32_t value = 0;
         for (int i = 0; i < 4; ++i) value |= static_cast<std::uint32_t>(image_[at_++]) << (8 * i);
         return value;
@@ -43,7 +45,8 @@ private:
 
 } // namespace
 
-TimeRecordImage SerializeTimeRecord(const TTimeRecord& r) {
+TimeRecordImage SerializeTimeRecord(const TTimeRecord& r)
+{
     TimeRecordImage image{};
     ImageWriter w(image);
     w.I32(r.level);
@@ -68,7 +71,8 @@ TimeRecordImage SerializeTimeRecord(const TTimeRecord& r) {
     return image;
 }
 
-TTimeRecord DeserializeTimeRecord(const TimeRecordImage& image) {
+TTimeRecord DeserializeTimeRecord(const TimeRecordImage& image)
+{
     TTimeRecord r;
     ImageReader in(image);
     r.level = in.I32();
@@ -95,7 +99,8 @@ TTimeRecord DeserializeTimeRecord(const TimeRecordImage& image) {
 
 static_assert(kKeyStatsOffset + 256 * 8 == kTimeRecordSize);
 
-void InitTimeRecord(TTimeRecord& record) {
+void InitTimeRecord(TTimeRecord& record)
+{
     record.level = 0;
     record.fingerColor.fill(kDefaultFingerColour);
     record.rows = rowHome;
@@ -103,7 +108,8 @@ void InitTimeRecord(TTimeRecord& record) {
     ResetStatistics(record);
 }
 
-void ResetStatistics(TTimeRecord& record) {
+void ResetStatistics(TTimeRecord& record)
+{
     record.totalMisses = 0;
     record.reserved56 = 0;
     record.totalChars = 0;
@@ -116,7 +122,8 @@ void ResetStatistics(TTimeRecord& record) {
     record.keyStats.fill(TKeyStat{});
 }
 
-void LoadTimeRecord(TTimeRecord& record, FileLayer& files, Platform& platform) {
+void LoadTimeRecord(TTimeRecord& record, FileLayer& files, Platform& platform)
+{
     std::unique_ptr<File> file = files.OpenForRead(kTimeRecordFileName);
     if (!file) {
         InitTimeRecord(record);
@@ -134,7 +141,8 @@ void LoadTimeRecord(TTimeRecord& record, FileLayer& files, Platform& platform) {
     }
 }
 
-void SaveTimeRecord(const TTimeRecord& record, FileLayer& files, Platform& platform) {
+void SaveTimeRecord(const TTimeRecord& record, FileLayer& files, Platform& platform)
+{
     std::unique_ptr<File> file = files.OpenForWrite(kTimeRecordFileName);
     if (!file) file = files.CreateForWrite(kTimeRecordFileName);
     if (!file) {

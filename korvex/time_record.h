@@ -30,19 +30,19 @@ struct TKeyStat {
 
 // Everything the trainer remembers between runs; stored as a 2136-byte little-endian image.
 struct TTimeRecord {
-    std::int32_t level = 0;                        // 0 初級, 1 中級, 2 上級
-    std::array<std::uint8_t, 4> reserved4{};       // offset 4, carried through
+    std::int32_t level = 0;                  // 0 初級, 1 中級, 2 上級
+    std::array<std::uint8_t, 4> reserved4{}; // offset 4, carried through
     std::array<Colour, kFingerColourCount> fingerColor{};
     std::uint8_t rows = 0;
     std::uint8_t guide = 0;
-    std::array<std::uint8_t, 2> padding50{};       // offset 50, carried through
+    std::array<std::uint8_t, 2> padding50{}; // offset 50, carried through
     std::int32_t totalChars = 0;
-    std::int32_t reserved56 = 0;                   // cleared with the statistics, never read
+    std::int32_t reserved56 = 0; // cleared with the statistics, never read
     std::int32_t totalMisses = 0;
     std::int32_t textLength = 0;
     std::int32_t textWords = 0;
     std::int32_t runMisses = 0;
-    float fastestSpeed = 0.0f;                     // characters per second
+    float fastestSpeed = 0.0f; // characters per second
     float averageSpeed = 0.0f;
     float lastSpeed = 0.0f;
     std::array<TKeyStat, 256> keyStats{};
@@ -66,7 +66,8 @@ void LoadTimeRecord(TTimeRecord& record, FileLayer& files, Platform& platform);
 void SaveTimeRecord(const TTimeRecord& record, FileLayer& files, Platform& platform);
 
 // Adds to a 32-bit counter the way the stored counters always have: wrapping at the limits.
-inline void AddToCount(std::int32_t& counter, std::int32_t amount) {
+inline void AddToCount(std::int32_t& counter, std::int32_t amount)
+{
     counter = static_cast<std::int32_t>(static_cast<std::uint32_t>(counter) + static_cast<std::uint32_t>(amount));
 }
 

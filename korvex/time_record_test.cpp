@@ -24,14 +24,16 @@ constexpr const char* kWrongFormat = "タイムレコードの形式が違いま
 constexpr const char* kCannotOpen = "タイムレコードがオープンできませんでした。";
 constexpr const char* kCannotWrite = "タイムレコードが出力できませんでした。";
 
-std::string RandomBytes(std::size_t size, unsigned seed) {
+std::string RandomBytes(std::size_t size, unsigned seed)
+{
     std::mt19937 random(seed);
     std::string bytes(size, '\0');
     for (char& b : bytes) b = static_cast<char>(random() & 0xFF);
     return bytes;
 }
 
-void ExpectDefaults(const TTimeRecord& r) {
+void ExpectDefaults(const TTimeRecord& r)
+{
     EXPECT_EQ(r.level, 0);
     EXPECT_EQ(r.rows, rowHome);
     EXPECT_EQ(r.guide, 0);
@@ -45,7 +47,8 @@ void ExpectDefaults(const TTimeRecord& r) {
     }
 }
 
-TEST(TimeRecordImage, FieldsSitAtTheirOffsetsLittleEndian) {
+TEST(TimeRecordImage, FieldsSitAtTheirOffsetsLittleEndian)
+{
     TTimeRecord r;
     r.level = 2;
     r.reserved4 = {0xA1, 0xA2, 0xA3, 0xA4};
@@ -92,7 +95,8 @@ TEST(TimeRecordImage, FieldsSitAtTheirOffsetsLittleEndian) {
     EXPECT_EQ(word(2132), 0x7FFFFFFFu);
 }
 
-TEST(TimeRecordImage, AnyImageSurvivesTheRoundTripByteForByte) {
+TEST(TimeRecordImage, AnyImageSurvivesTheRoundTripByteForByte)
+{
     for (unsigned seed = 1; seed <= 20; ++seed) {
         const std::string bytes = RandomBytes(kTimeRecordSize, seed);
         TimeRecordImage image;
@@ -101,7 +105,8 @@ TEST(TimeRecordImage, AnyImageSurvivesTheRoundTripByteForByte) {
     }
 }
 
-TEST(TimeRecordDefaults, ResetStatisticsKeepsTheSettings) {
+TEST(TimeRecordDefaults, ResetStatisticsKeepsTheSettings)
+{
     TTimeRecord r;
     InitTimeRecord(r);
     r.level = 2;
@@ -131,7 +136,8 @@ protected:
     TTimeRecord record;
 };
 
-TEST_F(TimeRecordFileTest, MissingFileGivesDefaultsSilentlyAndTheFirstSaveCreatesIt) {
+TEST_F(TimeRecordFileTest, MissingFileGivesDefaultsSilentlyAndTheFirstSaveCreatesIt)
+{
     LoadTimeRecord(record, files, platform);
     EXPECT_TRUE(platform.messages.empty());
     ExpectDefaults(record);
@@ -140,7 +146,8 @@ TEST_F(TimeRecordFileTest, MissingFileGivesDefaultsSilentlyAndTheFirstSaveCreate
     EXPECT_EQ(ReadFileBytes(kTimeRecordFileName).size(), kTimeRecordSize);
 }
 
-TEST_F(TimeRecordFileTest, OnlyAFileOfAtLeastTheRecordSizeIsAccepted) {
+TEST_F(TimeRecordFileTest, OnlyAFileOfAtLeastTheRecordSizeIsAccepted)
+{
     struct Case {
         std::size_t size;
         bool accepted;
@@ -164,7 +171,8 @@ TEST_F(TimeRecordFileTest, OnlyAFileOfAtLeastTheRecordSizeIsAccepted) {
     }
 }
 
-TEST_F(TimeRecordFileTest, ShortFileKeepsTheReservedBytesItHeld) {
+TEST_F(TimeRecordFileTest, ShortFileKeepsTheReservedBytesItHeld)
+{
     std::string bytes(60, '\x55');
     WriteFileBytes(kTimeRecordFileName, bytes);
     LoadTimeRecord(record, files, platform);
@@ -174,7 +182,8 @@ TEST_F(TimeRecordFileTest, ShortFileKeepsTheReservedBytesItHeld) {
     EXPECT_EQ(record.reserved56, 0);
 }
 
-TEST_F(TimeRecordFileTest, SaveOverALongerFileReplacesOnlyTheRecord) {
+TEST_F(TimeRecordFileTest, SaveOverALongerFileReplacesOnlyTheRecord)
+{
     const std::string old = RandomBytes(3000, 7);
     WriteFileBytes(kTimeRecordFileName, old);
     LoadTimeRecord(record, files, platform);
@@ -187,7 +196,8 @@ TEST_F(TimeRecordFileTest, SaveOverALongerFileReplacesOnlyTheRecord) {
     EXPECT_EQ(now.substr(kTimeRecordSize), old.substr(kTimeRecordSize));
 }
 
-TEST_F(TimeRecordFileTest, SavedRecordLoadsBackIdentically) {
+TEST_F(TimeRecordFileTest, SavedRecordLoadsBackIdentically)
+{
     const std::string original = RandomBytes(kTimeRecordSize, 99);
     WriteFileBytes(kTimeRecordFileName, original);
     LoadTimeRecord(record, files, platform);
@@ -195,7 +205,8 @@ TEST_F(TimeRecordFileTest, SavedRecordLoadsBackIdentically) {
     EXPECT_EQ(ReadFileBytes(kTimeRecordFileName), original);
 }
 
-TEST_F(TimeRecordFileTest, ReadOnlyFileLoadsButEverySaveReportsIt) {
+TEST_F(TimeRecordFileTest, ReadOnlyFileLoadsButEverySaveReportsIt)
+{
     const std::string original = RandomBytes(kTimeRecordSize, 5);
     WriteFileBytes(kTimeRecordFileName, original);
     files.failOpenForWrite = true;
@@ -210,7 +221,8 @@ TEST_F(TimeRecordFileTest, ReadOnlyFileLoadsButEverySaveReportsIt) {
     EXPECT_EQ(ReadFileBytes(kTimeRecordFileName), original);
 }
 
-TEST_F(TimeRecordFileTest, ShortWriteIsReported) {
+TEST_F(TimeRecordFileTest, ShortWriteIsReported)
+{
     files.writeLimit = 1000;
     SaveTimeRecord(record, files, platform);
     EXPECT_EQ(platform.messages, std::vector<std::string>{kCannotWrite});
@@ -222,7 +234,8 @@ TEST_F(TimeRecordFileTest, ShortWriteIsReported) {
     EXPECT_EQ(platform.messages, std::vector<std::string>{kWrongFormat});
 }
 
-TEST_F(TimeRecordFileTest, UnopenableForReadingGivesDefaultsSilently) {
+TEST_F(TimeRecordFileTest, UnopenableForReadingGivesDefaultsSilently)
+{
     WriteFileBytes(kTimeRecordFileName, RandomBytes(kTimeRecordSize, 3));
     files.failOpenForRead = true;
     LoadTimeRecord(record, files, platform);
@@ -230,7 +243,8 @@ TEST_F(TimeRecordFileTest, UnopenableForReadingGivesDefaultsSilently) {
     ExpectDefaults(record);
 }
 
-TEST_F(TimeRecordFileTest, DirectoryOrFifoInPlaceOfTheFileIsNotOpenable) {
+TEST_F(TimeRecordFileTest, DirectoryOrFifoInPlaceOfTheFileIsNotOpenable)
+{
     for (bool fifo : {false, true}) {
         SCOPED_TRACE(fifo ? "fifo" : "directory");
         std::remove(kTimeRecordFileName);
@@ -245,7 +259,8 @@ TEST_F(TimeRecordFileTest, DirectoryOrFifoInPlaceOfTheFileIsNotOpenable) {
     }
 }
 
-TEST(Counters, WrapAtTheLimitsInsteadOfOverflowing) {
+TEST(Counters, WrapAtTheLimitsInsteadOfOverflowing)
+{
     std::int32_t count = INT32_MAX;
     AddToCount(count, 1);
     EXPECT_EQ(count, INT32_MIN);

@@ -45,7 +45,7 @@ struct ShiftState {
 };
 
 struct Font {
-    std::string face;  // UTF-8 face name, such as "Terminal" or "ＭＳ Ｐゴシック"
+    std::string face; // UTF-8 face name, such as "Terminal" or "ＭＳ Ｐゴシック"
     int pixels = 12;
     Colour colour = 0; // black
     bool bold = false;
@@ -66,7 +66,7 @@ public:
     // Fixed at definition time.
     std::string name;
     ComponentClass cls = ComponentClass::Panel;
-    std::string parent;   // name of the containing component; empty for the form itself
+    std::string parent; // name of the containing component; empty for the form itself
     Geometry geometry;
     Align align = Align::None;
     Bevel outerBevel = Bevel::None;
@@ -75,10 +75,10 @@ public:
     int borderWidth = 0;
     bool singleBorder = false; // a one-pixel line around the control
     bool wordWrap = false;
-    bool isDefault = false;    // the default button of a dialog
-    std::string picture;       // picture resource name of a picture button or logo
-    int group = 0;             // radio buttons with the same parent and group exclude each other
-    int interval = 1000;       // timer period in milliseconds
+    bool isDefault = false; // the default button of a dialog
+    std::string picture;    // picture resource name of a picture button or logo
+    int group = 0;          // radio buttons with the same parent and group exclude each other
+    int interval = 1000;    // timer period in milliseconds
 
     // Live properties.
     const std::string& caption() const { return caption_; }
@@ -133,7 +133,11 @@ public:
     void InitHint(std::string text) { hint_ = std::move(text); }
     void InitEnabled(bool on) { enabled_ = on; }
     void InitVisible(bool on) { visible_ = on; }
-    void InitRange(int minimum, int maximum) { minimum_ = minimum; maximum_ = maximum; }
+    void InitRange(int minimum, int maximum)
+    {
+        minimum_ = minimum;
+        maximum_ = maximum;
+    }
     void InitTimerEnabled(bool on) { timerEnabled_ = on; }
     void InitChecked(bool on) { checked_ = on; }
     void InitPageIndex(int index) { pageIndex_ = index; }

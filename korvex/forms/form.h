@@ -23,9 +23,9 @@ public:
     std::string caption;
     int clientWidth = 0;
     int clientHeight = 0;
-    int left = 0, top = 0;      // initial position; centred when `centred` is set
+    int left = 0, top = 0; // initial position; centred when `centred` is set
     bool centred = false;
-    bool toolWindow = false;     // small caption, fixed size
+    bool toolWindow = false; // small caption, fixed size
     bool closeBox = true;
     Font font;
 

@@ -28,8 +28,7 @@ public:
     virtual void ShowMessage(std::string_view text) = 0;
 
     // The file open dialog; the path of the chosen, existing file, or nothing when cancelled.
-    virtual std::optional<std::string> RunOpenDialog(std::string_view filterDescription,
-                                                     std::string_view pattern) = 0;
+    virtual std::optional<std::string> RunOpenDialog(std::string_view filterDescription, std::string_view pattern) = 0;
 
     // The colour dialog, opened with the colour last confirmed in it; the chosen colour or nothing.
     virtual std::optional<Colour> RunColorDialog() = 0;

@@ -14,7 +14,8 @@ namespace {
 
 constexpr int kPictureSize = 16;
 
-std::string PictureKey(std::string_view name) {
+std::string PictureKey(std::string_view name)
+{
     std::string key;
     for (char c : name) key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (key.rfind("btn", 0) == 0) key.erase(0, 3);
@@ -22,7 +23,8 @@ std::string PictureKey(std::string_view name) {
     return key;
 }
 
-void DrawTool(QPainter& p) {
+void DrawTool(QPainter& p)
+{
     // A gear: the settings.
     QPainterPath gear;
     const QPointF centre(8, 8);
@@ -31,8 +33,10 @@ void DrawTool(QPainter& p) {
         const double angle = i * std::numbers::pi / kTeeth;
         const double radius = (i % 2 == 0) ? 7.5 : 5.5;
         const QPointF point(centre.x() + radius * std::cos(angle), centre.y() + radius * std::sin(angle));
-        if (i == 0) gear.moveTo(point);
-        else gear.lineTo(point);
+        if (i == 0)
+            gear.moveTo(point);
+        else
+            gear.lineTo(point);
     }
     gear.closeSubpath();
     gear.addEllipse(centre, 2.2, 2.2);
@@ -41,7 +45,8 @@ void DrawTool(QPainter& p) {
     p.drawPath(gear);
 }
 
-void DrawLesson(QPainter& p) {
+void DrawLesson(QPainter& p)
+{
     // Two rows of keys with the home keys F and J marked: the form position.
     p.setPen(QColor(40, 40, 40));
     for (int row = 0; row < 2; ++row)
@@ -55,7 +60,8 @@ void DrawLesson(QPainter& p) {
     p.drawRect(3, 14, 10, 1);
 }
 
-void DrawExercise(QPainter& p) {
+void DrawExercise(QPainter& p)
+{
     // A page of text: practice with a text.
     p.setPen(QColor(40, 40, 40));
     p.setBrush(Qt::white);
@@ -64,7 +70,8 @@ void DrawExercise(QPainter& p) {
     for (int y = 4; y <= 12; y += 3) p.drawLine(4, y, y == 12 ? 8 : 11, y);
 }
 
-void DrawFile(QPainter& p) {
+void DrawFile(QPainter& p)
+{
     // An open folder: reading a text file.
     p.setPen(QColor(120, 90, 0));
     p.setBrush(QColor(240, 200, 60));
@@ -76,7 +83,8 @@ void DrawFile(QPainter& p) {
     p.drawPolygon(flap);
 }
 
-void DrawKeyboard(QPainter& p) {
+void DrawKeyboard(QPainter& p)
+{
     // A keyboard with keys in the finger colours.
     p.setPen(QColor(40, 40, 40));
     p.setBrush(QColor(200, 200, 200));
@@ -89,7 +97,8 @@ void DrawKeyboard(QPainter& p) {
     p.fillRect(4, 11, 7, 1, QColor(250, 250, 250));
 }
 
-void DrawExit(QPainter& p) {
+void DrawExit(QPainter& p)
+{
     // A door and an arrow leading out of it.
     p.setPen(QColor(80, 50, 20));
     p.setBrush(QColor(170, 110, 50));
@@ -104,7 +113,8 @@ void DrawExit(QPainter& p) {
     p.drawPolygon(arrow);
 }
 
-void DrawAbout(QPainter& p) {
+void DrawAbout(QPainter& p)
+{
     // An "i" in a blue disc: about the program.
     p.setPen(QColor(20, 40, 120));
     p.setBrush(QColor(50, 100, 220));
@@ -115,7 +125,8 @@ void DrawAbout(QPainter& p) {
     p.drawRect(QRectF(6.8, 7, 2.4, 6));
 }
 
-void DrawStart(QPainter& p) {
+void DrawStart(QPainter& p)
+{
     QPolygonF triangle;
     triangle << QPointF(3, 1.5) << QPointF(14, 8) << QPointF(3, 14.5);
     p.setPen(QColor(0, 90, 0));
@@ -123,7 +134,8 @@ void DrawStart(QPainter& p) {
     p.drawPolygon(triangle);
 }
 
-void DrawStop(QPainter& p) {
+void DrawStop(QPainter& p)
+{
     p.setPen(QColor(110, 0, 0));
     p.setBrush(QColor(220, 40, 40));
     p.drawRect(QRectF(2.5, 2.5, 11, 11));
@@ -131,15 +143,16 @@ void DrawStop(QPainter& p) {
 
 using PictureDrawer = void (*)(QPainter&);
 
-PictureDrawer DrawerFor(const std::string& key) {
+PictureDrawer DrawerFor(const std::string& key)
+{
     struct Entry {
         const char* name;
         PictureDrawer draw;
     };
     static constexpr Entry kPictures[] = {
-        {"tool", DrawTool},     {"lesson", DrawLesson}, {"exercise", DrawExercise},
-        {"file", DrawFile},     {"keyboard", DrawKeyboard}, {"exit", DrawExit},
-        {"about", DrawAbout},   {"start", DrawStart},   {"stop", DrawStop},
+        {"tool", DrawTool},   {"lesson", DrawLesson},     {"exercise", DrawExercise},
+        {"file", DrawFile},   {"keyboard", DrawKeyboard}, {"exit", DrawExit},
+        {"about", DrawAbout}, {"start", DrawStart},       {"stop", DrawStop},
     };
     for (const Entry& entry : kPictures)
         if (key == entry.name) return entry.draw;
@@ -148,7 +161,8 @@ PictureDrawer DrawerFor(const std::string& key) {
 
 } // namespace
 
-QImage DrawButtonPicture(std::string_view name) {
+QImage DrawButtonPicture(std::string_view name)
+{
     PictureDrawer draw = DrawerFor(PictureKey(name));
     if (!draw) return {};
     QImage image(kPictureSize, kPictureSize, QImage::Format_ARGB32_Premultiplied);
@@ -159,7 +173,8 @@ QImage DrawButtonPicture(std::string_view name) {
     return image;
 }
 
-QImage GreyedPicture(const QImage& picture) {
+QImage GreyedPicture(const QImage& picture)
+{
     QImage grey = picture.convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < grey.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(grey.scanLine(y));
@@ -171,7 +186,8 @@ QImage GreyedPicture(const QImage& picture) {
     return grey;
 }
 
-QIcon ButtonPicture(std::string_view name) {
+QIcon ButtonPicture(std::string_view name)
+{
     if (PictureKey(name) == "logo") return QIcon(LogoPicture());
     const QImage picture = DrawButtonPicture(name);
     if (picture.isNull()) return {};
@@ -181,7 +197,8 @@ QIcon ButtonPicture(std::string_view name) {
     return icon;
 }
 
-QPixmap LogoPicture() {
+QPixmap LogoPicture()
+{
     // A small keyboard whose home keys glow in the finger colours.
     QImage image(44, 37, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);

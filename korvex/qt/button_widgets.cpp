@@ -7,7 +7,8 @@
 namespace korvex {
 namespace {
 
-void ApplyCaptionAndFont(QAbstractButton& button, const Component& component, const Font& formFont) {
+void ApplyCaptionAndFont(QAbstractButton& button, const Component& component, const Font& formFont)
+{
     button.setFont(ToQFont(component.font(), formFont));
     button.setText(QString::fromStdString(component.caption()));
 }
@@ -15,7 +16,8 @@ void ApplyCaptionAndFont(QAbstractButton& button, const Component& component, co
 } // namespace
 
 CheckBoxWidget::CheckBoxWidget(Component& component, const Font& formFont, QWidget* parent)
-    : QCheckBox(parent), component_(component), formFont_(formFont) {
+    : QCheckBox(parent), component_(component), formFont_(formFont)
+{
     ApplyGeometry(*this, component_);
     connect(this, &QCheckBox::clicked, this, [this](bool on) {
         component_.SetChecked(on);
@@ -24,7 +26,8 @@ CheckBoxWidget::CheckBoxWidget(Component& component, const Font& formFont, QWidg
     Refresh();
 }
 
-void CheckBoxWidget::Refresh() {
+void CheckBoxWidget::Refresh()
+{
     ApplyCommonProperties(*this, component_);
     ApplyCaptionAndFont(*this, component_, formFont_);
     const QSignalBlocker blocker(this);
@@ -32,7 +35,8 @@ void CheckBoxWidget::Refresh() {
 }
 
 RadioButtonWidget::RadioButtonWidget(Component& component, const Font& formFont, QWidget* parent)
-    : QRadioButton(parent), component_(component), formFont_(formFont) {
+    : QRadioButton(parent), component_(component), formFont_(formFont)
+{
     // Groups are the component layer's (same parent and group number), and a program may leave
     // every button of a group unchecked, which Qt's own exclusive groups cannot show.
     setAutoExclusive(false);
@@ -45,7 +49,8 @@ RadioButtonWidget::RadioButtonWidget(Component& component, const Font& formFont,
     Refresh();
 }
 
-void RadioButtonWidget::Refresh() {
+void RadioButtonWidget::Refresh()
+{
     ApplyCommonProperties(*this, component_);
     ApplyCaptionAndFont(*this, component_, formFont_);
     const QSignalBlocker blocker(this);
@@ -53,14 +58,16 @@ void RadioButtonWidget::Refresh() {
 }
 
 ButtonWidget::ButtonWidget(Component& component, const Font& formFont, QWidget* parent)
-    : QPushButton(parent), component_(component), formFont_(formFont) {
+    : QPushButton(parent), component_(component), formFont_(formFont)
+{
     ApplyGeometry(*this, component_);
     setDefault(component_.isDefault);
     connect(this, &QPushButton::clicked, this, [this] { Fire(component_.onClick); });
     Refresh();
 }
 
-void ButtonWidget::Refresh() {
+void ButtonWidget::Refresh()
+{
     ApplyCommonProperties(*this, component_);
     ApplyCaptionAndFont(*this, component_, formFont_);
 }

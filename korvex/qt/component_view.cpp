@@ -4,13 +4,15 @@
 
 namespace korvex {
 
-void ApplyCommonProperties(QWidget& widget, const Component& component) {
+void ApplyCommonProperties(QWidget& widget, const Component& component)
+{
     widget.setEnabled(component.enabled());
     widget.setVisible(component.visible());
     widget.setToolTip(QString::fromStdString(component.hint()));
 }
 
-void ApplyGeometry(QWidget& widget, const Component& component) {
+void ApplyGeometry(QWidget& widget, const Component& component)
+{
     const Geometry& g = component.geometry;
     if (component.align == Align::Top && widget.parentWidget()) {
         widget.setGeometry(0, 0, widget.parentWidget()->width(), g.height);

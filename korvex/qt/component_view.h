@@ -27,7 +27,8 @@ void ApplyCommonProperties(QWidget& widget, const Component& component);
 void ApplyGeometry(QWidget& widget, const Component& component);
 
 // Calls a handler the logic may have left unbound.
-inline void Fire(const std::function<void()>& handler) {
+inline void Fire(const std::function<void()>& handler)
+{
     if (handler) handler();
 }
 

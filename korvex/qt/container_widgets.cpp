@@ -7,19 +7,22 @@
 namespace korvex {
 
 GroupBoxWidget::GroupBoxWidget(Component& component, const Font& formFont, QWidget* parent)
-    : QGroupBox(parent), component_(component), formFont_(formFont) {
+    : QGroupBox(parent), component_(component), formFont_(formFont)
+{
     ApplyGeometry(*this, component_);
     Refresh();
 }
 
-void GroupBoxWidget::Refresh() {
+void GroupBoxWidget::Refresh()
+{
     ApplyCommonProperties(*this, component_);
     setFont(ToQFont(component_.font(), formFont_));
     setTitle(QString::fromStdString(component_.caption()));
 }
 
 PageControlWidget::PageControlWidget(Component& component, const Font& formFont, QWidget* parent)
-    : QTabWidget(parent), component_(component) {
+    : QTabWidget(parent), component_(component)
+{
     ApplyGeometry(*this, component_);
     setFont(ToQFont(component_.font(), formFont));
     connect(this, &QTabWidget::currentChanged, this, [this](int index) {
@@ -28,7 +31,8 @@ PageControlWidget::PageControlWidget(Component& component, const Font& formFont,
     Refresh();
 }
 
-void PageControlWidget::Refresh() {
+void PageControlWidget::Refresh()
+{
     ApplyCommonProperties(*this, component_);
     if (component_.pageIndex() >= 0 && component_.pageIndex() < count()) {
         const QSignalBlocker blocker(this);
@@ -36,7 +40,8 @@ void PageControlWidget::Refresh() {
     }
 }
 
-void PageControlWidget::AddSheet(TabSheetWidget& sheet) {
+void PageControlWidget::AddSheet(TabSheetWidget& sheet)
+{
     {
         const QSignalBlocker blocker(this); // adding the first page must not move the page index
         addTab(&sheet, QString());
@@ -45,7 +50,8 @@ void PageControlWidget::AddSheet(TabSheetWidget& sheet) {
     Refresh();
 }
 
-void PageControlWidget::RefreshSheet(TabSheetWidget& sheet) {
+void PageControlWidget::RefreshSheet(TabSheetWidget& sheet)
+{
     const int index = indexOf(&sheet);
     if (index < 0) return;
     setTabText(index, QString::fromStdString(sheet.component().caption()));
@@ -53,18 +59,14 @@ void PageControlWidget::RefreshSheet(TabSheetWidget& sheet) {
     setTabEnabled(index, sheet.component().enabled());
 }
 
-TabSheetWidget::TabSheetWidget(Component& component, PageControlWidget& pages)
-    : component_(component), pages_(pages) {
+TabSheetWidget::TabSheetWidget(Component& component, PageControlWidget& pages) : component_(component), pages_(pages)
+{
     setMouseTracking(true);
     pages_.AddSheet(*this);
 }
 
-void TabSheetWidget::Refresh() {
-    pages_.RefreshSheet(*this);
-}
+void TabSheetWidget::Refresh() { pages_.RefreshSheet(*this); }
 
-void TabSheetWidget::mouseMoveEvent(QMouseEvent*) {
-    Fire(component_.onMouseMove);
-}
+void TabSheetWidget::mouseMoveEvent(QMouseEvent*) { Fire(component_.onMouseMove); }
 
 } // namespace korvex

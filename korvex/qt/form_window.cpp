@@ -19,7 +19,8 @@
 
 namespace korvex {
 
-FormWindow::FormWindow(Form& form) : form_(form) {
+FormWindow::FormWindow(Form& form) : form_(form)
+{
     Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     if (form_.closeBox) flags |= Qt::WindowCloseButtonHint;
     setWindowFlags(flags);
@@ -40,7 +41,8 @@ FormWindow::FormWindow(Form& form) : form_(form) {
     };
 }
 
-FormWindow::~FormWindow() {
+FormWindow::~FormWindow()
+{
     form_.onChange = nullptr;
     if (modalLoop_) modalLoop_->quit();
     viewOf_.clear();
@@ -51,7 +53,8 @@ FormWindow::~FormWindow() {
     while (!views_.empty()) views_.pop_back();
 }
 
-void FormWindow::BuildViews() {
+void FormWindow::BuildViews()
+{
     for (Component& component : form_.components()) {
         ComponentView* parent = nullptr;
         if (!component.parent.empty())
@@ -63,7 +66,8 @@ void FormWindow::BuildViews() {
     }
 }
 
-std::unique_ptr<ComponentView> FormWindow::MakeView(Component& component, ComponentView* parent) {
+std::unique_ptr<ComponentView> FormWindow::MakeView(Component& component, ComponentView* parent)
+{
     QWidget* host = parent && parent->childHost() ? parent->childHost() : this;
     const Font& font = form_.font;
     switch (component.cls) {
@@ -83,24 +87,26 @@ std::unique_ptr<ComponentView> FormWindow::MakeView(Component& component, Compon
             return std::make_unique<TabSheetWidget>(component, *pages);
         return nullptr; // a tab sheet outside a page control has nowhere to show
     case ComponentClass::OpenDialog:
-    case ComponentClass::ColorDialog:
-        return nullptr; // run by the platform when asked
+    case ComponentClass::ColorDialog: return nullptr; // run by the platform when asked
     }
     return nullptr;
 }
 
-ComponentView* FormWindow::ViewOf(const Component& component) {
+ComponentView* FormWindow::ViewOf(const Component& component)
+{
     const auto found = viewOf_.find(&component);
     return found == viewOf_.end() ? nullptr : found->second;
 }
 
-QWidget* FormWindow::WidgetOf(std::string_view name) {
+QWidget* FormWindow::WidgetOf(std::string_view name)
+{
     const Component* component = form_.Find(name);
     ComponentView* view = component ? ViewOf(*component) : nullptr;
     return view ? view->widget() : nullptr;
 }
 
-void FormWindow::RunModal() {
+void FormWindow::RunModal()
+{
     if (modalLoop_) return;
     if (windowType() != Qt::Dialog) setWindowFlags(windowFlags() | Qt::Dialog); // no task bar entry
     setWindowModality(Qt::ApplicationModal);
@@ -113,13 +119,15 @@ void FormWindow::RunModal() {
     modalLoop_ = nullptr;
 }
 
-void FormWindow::CloseByProgram() {
+void FormWindow::CloseByProgram()
+{
     closeRequested_ = true;
     close();
     closeRequested_ = false;
 }
 
-void FormWindow::closeEvent(QCloseEvent* event) {
+void FormWindow::closeEvent(QCloseEvent* event)
+{
     // Without a close box the window closes only when the program says so (its exit button saves
     // the learner's records first).
     if (!form_.closeBox && !closeRequested_) {
@@ -130,7 +138,8 @@ void FormWindow::closeEvent(QCloseEvent* event) {
     if (modalLoop_) modalLoop_->quit();
 }
 
-void FormWindow::keyPressEvent(QKeyEvent* event) {
+void FormWindow::keyPressEvent(QKeyEvent* event)
+{
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         ClickDefaultButton();
         return;
@@ -138,7 +147,8 @@ void FormWindow::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
-void FormWindow::ClickDefaultButton() {
+void FormWindow::ClickDefaultButton()
+{
     for (Component& component : form_.components()) {
         if (component.cls != ComponentClass::Button || !component.isDefault) continue;
         auto* button = dynamic_cast<QPushButton*>(WidgetOf(component.name));

@@ -8,7 +8,8 @@
 
 namespace korvex {
 
-bool KeyRouter::eventFilter(QObject* watched, QEvent* event) {
+bool KeyRouter::eventFilter(QObject* watched, QEvent* event)
+{
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
     auto* widget = qobject_cast<QWidget*>(watched);
     auto* window = widget ? dynamic_cast<FormWindow*>(widget->window()) : nullptr;

@@ -7,7 +7,8 @@
 namespace korvex {
 
 LabelWidget::LabelWidget(Component& component, const Font& formFont, QWidget* parent)
-    : QLabel(parent), component_(component), formFont_(formFont) {
+    : QLabel(parent), component_(component), formFont_(formFont)
+{
     setTextFormat(Qt::PlainText);
     setWordWrap(component_.wordWrap);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -15,7 +16,8 @@ LabelWidget::LabelWidget(Component& component, const Font& formFont, QWidget* pa
     Refresh();
 }
 
-void LabelWidget::Refresh() {
+void LabelWidget::Refresh()
+{
     ApplyCommonProperties(*this, component_);
     setFont(ToQFont(component_.font(), formFont_));
     QPalette pal = palette();

@@ -18,7 +18,8 @@ struct WindowsOfTheForms {
 
 // KORVEX_CLICK_AT_START names a button of the main window to click once the program runs, so that
 // a countdown or a lesson can be started without a learner (to measure or show the program).
-void ClickAtStart(korvex::Form& mainForm) {
+void ClickAtStart(korvex::Form& mainForm)
+{
     const char* name = std::getenv("KORVEX_CLICK_AT_START");
     if (!name || !*name) return;
     korvex::Component* button = mainForm.Find(name);
@@ -30,7 +31,8 @@ void ClickAtStart(korvex::Form& mainForm) {
 
 } // namespace
 
-int main(int argc, char* argv[]) {
+int main(int argc, char* argv[])
+{
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Korvelle"));
     QApplication::setWindowIcon(QIcon(korvex::LogoPicture()));

@@ -10,7 +10,8 @@
 
 namespace korvex {
 
-MemoLine LineAtCaret(std::string_view text, int caret) {
+MemoLine LineAtCaret(std::string_view text, int caret)
+{
     const std::size_t pos = std::clamp<std::size_t>(static_cast<std::size_t>(std::max(caret, 0)), 0, text.size());
     const std::size_t lineFeed = pos == 0 ? std::string_view::npos : text.rfind('\n', pos - 1);
     const std::size_t begin = lineFeed == std::string_view::npos ? 0 : lineFeed + 1;
@@ -20,7 +21,8 @@ MemoLine LineAtCaret(std::string_view text, int caret) {
 }
 
 MemoWidget::MemoWidget(Component& component, const Font& formFont, QWidget* parent)
-    : QFrame(parent), component_(component), formFont_(formFont) {
+    : QFrame(parent), component_(component), formFont_(formFont)
+{
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::IBeamCursor);
@@ -28,26 +30,29 @@ MemoWidget::MemoWidget(Component& component, const Font& formFont, QWidget* pare
     Refresh();
 }
 
-void MemoWidget::Refresh() {
+void MemoWidget::Refresh()
+{
     ApplyCommonProperties(*this, component_);
     update();
 }
 
-QString MemoWidget::shownLine() const {
+QString MemoWidget::shownLine() const
+{
     const std::string& text = component_.text();
     const MemoLine line = LineAtCaret(text, component_.caret());
-    return QString::fromStdString(text.substr(static_cast<std::size_t>(line.begin),
-                                              static_cast<std::size_t>(line.end - line.begin)));
+    return QString::fromStdString(
+        text.substr(static_cast<std::size_t>(line.begin), static_cast<std::size_t>(line.end - line.begin)));
 }
 
-void MemoWidget::paintEvent(QPaintEvent* event) {
+void MemoWidget::paintEvent(QPaintEvent* event)
+{
     QFrame::paintEvent(event);
     QPainter painter(this);
     const QRect area = contentsRect().adjusted(2, 0, -2, 0);
     // A memo left at the default colour is an edit field, which has the window's base colour.
     const Colour colour = component_.colour();
-    painter.fillRect(contentsRect(), colour == kButtonFaceColour ? palette().color(QPalette::Base)
-                                                                 : ToQColor(colour, palette()));
+    painter.fillRect(contentsRect(),
+                     colour == kButtonFaceColour ? palette().color(QPalette::Base) : ToQColor(colour, palette()));
     painter.setClipRect(area);
 
     const QFont font = ToQFont(component_.font(), formFont_);
@@ -55,9 +60,8 @@ void MemoWidget::paintEvent(QPaintEvent* event) {
     const QFontMetrics metrics(font);
     const std::string& text = component_.text();
     const MemoLine line = LineAtCaret(text, component_.caret());
-    const QString before = QString::fromStdString(
-        text.substr(static_cast<std::size_t>(line.begin),
-                    static_cast<std::size_t>(std::max(component_.caret() - line.begin, 0))));
+    const QString before = QString::fromStdString(text.substr(
+        static_cast<std::size_t>(line.begin), static_cast<std::size_t>(std::max(component_.caret() - line.begin, 0))));
     const QString shown = shownLine();
 
     // Scroll sideways only as far as needed to keep the caret in the view.
@@ -73,7 +77,8 @@ void MemoWidget::paintEvent(QPaintEvent* event) {
     }
 }
 
-void MemoWidget::mousePressEvent(QMouseEvent* event) {
+void MemoWidget::mousePressEvent(QMouseEvent* event)
+{
     setFocus(Qt::MouseFocusReason);
     event->accept();
 }

@@ -10,7 +10,8 @@ namespace {
 
 // Draws `width` nested frames, light at the top and left for a raised bevel, dark for a lowered one,
 // and shrinks the rectangle by what it drew.
-void DrawBevel(QPainter& painter, QRect& rect, Bevel bevel, int width, const QPalette& palette) {
+void DrawBevel(QPainter& painter, QRect& rect, Bevel bevel, int width, const QPalette& palette)
+{
     if (bevel == Bevel::None) return;
     const QColor light = palette.color(QPalette::Light);
     const QColor dark = palette.color(QPalette::Dark);
@@ -28,18 +29,21 @@ void DrawBevel(QPainter& painter, QRect& rect, Bevel bevel, int width, const QPa
 } // namespace
 
 PanelWidget::PanelWidget(Component& component, const Font& formFont, QWidget* parent)
-    : QWidget(parent), component_(component), formFont_(formFont) {
+    : QWidget(parent), component_(component), formFont_(formFont)
+{
     ApplyGeometry(*this, component_);
     Refresh();
 }
 
-void PanelWidget::Refresh() {
+void PanelWidget::Refresh()
+{
     ApplyCommonProperties(*this, component_);
     setMouseTracking(static_cast<bool>(component_.onMouseMove));
     update();
 }
 
-void PanelWidget::paintEvent(QPaintEvent*) {
+void PanelWidget::paintEvent(QPaintEvent*)
+{
     QPainter painter(this);
     const QPalette& pal = palette();
     QRect rect = this->rect();
@@ -53,15 +57,15 @@ void PanelWidget::paintEvent(QPaintEvent*) {
     DrawBevel(painter, rect, component_.outerBevel, component_.bevelWidth, pal);
     if (component_.borderWidth > 0) {
         painter.fillRect(rect, background);
-        rect.adjust(component_.borderWidth, component_.borderWidth, -component_.borderWidth,
-                    -component_.borderWidth);
+        rect.adjust(component_.borderWidth, component_.borderWidth, -component_.borderWidth, -component_.borderWidth);
     }
     DrawBevel(painter, rect, component_.innerBevel, component_.bevelWidth, pal);
     painter.fillRect(rect, background);
 
     if (component_.caption().empty()) return;
     const QString caption = QString::fromStdString(component_.caption());
-    painter.setFont(component_.wordWrap ? ToQFont(component_.font(), formFont_) : FitFontToWidth(ToQFont(component_.font(), formFont_), caption, rect.width()));
+    painter.setFont(component_.wordWrap ? ToQFont(component_.font(), formFont_)
+                                        : FitFontToWidth(ToQFont(component_.font(), formFont_), caption, rect.width()));
     painter.setPen(isEnabled() ? FontColour(component_.font(), formFont_, pal)
                                : pal.color(QPalette::Disabled, QPalette::WindowText));
     int flags = Qt::AlignCenter;
@@ -69,18 +73,15 @@ void PanelWidget::paintEvent(QPaintEvent*) {
     painter.drawText(rect, flags, caption);
 }
 
-void PanelWidget::mousePressEvent(QMouseEvent* event) {
-    pressed_ = event->button() == Qt::LeftButton;
-}
+void PanelWidget::mousePressEvent(QMouseEvent* event) { pressed_ = event->button() == Qt::LeftButton; }
 
-void PanelWidget::mouseReleaseEvent(QMouseEvent* event) {
+void PanelWidget::mouseReleaseEvent(QMouseEvent* event)
+{
     const bool click = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
     pressed_ = false;
     if (click) Fire(component_.onClick);
 }
 
-void PanelWidget::mouseMoveEvent(QMouseEvent*) {
-    Fire(component_.onMouseMove);
-}
+void PanelWidget::mouseMoveEvent(QMouseEvent*) { Fire(component_.onMouseMove); }
 
 } // namespace korvex

@@ -4,8 +4,8 @@
 
 namespace korvex {
 
-PictureButton::PictureButton(Component& component, QWidget* parent)
-    : QToolButton(parent), component_(component) {
+PictureButton::PictureButton(Component& component, QWidget* parent) : QToolButton(parent), component_(component)
+{
     ApplyGeometry(*this, component_);
     const QIcon picture = ButtonPicture(component_.picture.empty() ? component_.name : component_.picture);
     setIcon(picture);
@@ -15,8 +15,6 @@ PictureButton::PictureButton(Component& component, QWidget* parent)
     Refresh();
 }
 
-void PictureButton::Refresh() {
-    ApplyCommonProperties(*this, component_);
-}
+void PictureButton::Refresh() { ApplyCommonProperties(*this, component_); }
 
 } // namespace korvex

@@ -5,13 +5,15 @@
 namespace korvex {
 
 ProgressBarWidget::ProgressBarWidget(Component& component, QWidget* parent)
-    : QProgressBar(parent), component_(component) {
+    : QProgressBar(parent), component_(component)
+{
     setTextVisible(false);
     ApplyGeometry(*this, component_);
     Refresh();
 }
 
-void ProgressBarWidget::Refresh() {
+void ProgressBarWidget::Refresh()
+{
     ApplyCommonProperties(*this, component_);
     const int low = std::min(component_.minimum(), component_.maximum());
     const int high = std::max(component_.minimum(), component_.maximum());

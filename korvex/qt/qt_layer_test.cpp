@@ -46,13 +46,9 @@ private:
 
 using QtLayerTest = ::testing::Test;
 
-QImage Shot(QWidget& widget) {
-    return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
-}
+QImage Shot(QWidget& widget) { return widget.grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
-QRgb Pixel(const QImage& image, int x, int y) {
-    return image.pixel(x, y);
-}
+QRgb Pixel(const QImage& image, int x, int y) { return image.pixel(x, y); }
 
 // A panel of 40 x 30 in a small window, bevel width 2, no caption.
 struct PanelFixture {
@@ -60,7 +56,8 @@ struct PanelFixture {
     Component& panel;
     std::unique_ptr<FormWindow> window;
 
-    PanelFixture() : panel(form.Add("pnTest", ComponentClass::Panel)) {
+    PanelFixture() : panel(form.Add("pnTest", ComponentClass::Panel))
+    {
         form.clientWidth = 100;
         form.clientHeight = 60;
         panel.geometry = {10, 10, 40, 30};
@@ -72,7 +69,8 @@ struct PanelFixture {
     QWidget& widget() { return *window->WidgetOf("pnTest"); }
 };
 
-TEST_F(QtLayerTest, PanelFollowsColourAndBevelChanges) {
+TEST_F(QtLayerTest, PanelFollowsColourAndBevelChanges)
+{
     PanelFixture f;
     const QPalette& pal = f.widget().palette();
     QImage shot = Shot(f.widget());
@@ -94,7 +92,8 @@ TEST_F(QtLayerTest, PanelFollowsColourAndBevelChanges) {
     EXPECT_EQ(Pixel(shot, 20, 15), pal.color(QPalette::Button).rgb());
 }
 
-TEST_F(QtLayerTest, PanelShowsItsCaptionCentredInTheFontColour) {
+TEST_F(QtLayerTest, PanelShowsItsCaptionCentredInTheFontColour)
+{
     PanelFixture f;
     f.panel.InitFont({"Terminal", 19, RgbColour(0, 0, 255), false});
     const QImage blank = Shot(f.widget());
@@ -115,7 +114,8 @@ TEST_F(QtLayerTest, PanelShowsItsCaptionCentredInTheFontColour) {
     EXPECT_LE(std::abs((left + right) / 2 - 20), 2); // centred
 }
 
-TEST_F(QtLayerTest, SingleBorderAndBorderWidthFrameTheBevels) {
+TEST_F(QtLayerTest, SingleBorderAndBorderWidthFrameTheBevels)
+{
     PanelFixture f;
     f.panel.singleBorder = true;
     f.panel.borderWidth = 1;
@@ -124,14 +124,15 @@ TEST_F(QtLayerTest, SingleBorderAndBorderWidthFrameTheBevels) {
     f.widget().update();
     const QImage shot = Shot(f.widget());
     const QPalette& pal = f.widget().palette();
-    EXPECT_EQ(Pixel(shot, 0, 0), pal.color(QPalette::Shadow).rgb());  // the line
-    EXPECT_EQ(Pixel(shot, 1, 1), pal.color(QPalette::Light).rgb());   // raised outer bevel
-    EXPECT_EQ(Pixel(shot, 2, 2), qRgb(255, 0, 0));            // border width in the panel colour
-    EXPECT_EQ(Pixel(shot, 3, 3), pal.color(QPalette::Dark).rgb());    // lowered inner bevel
+    EXPECT_EQ(Pixel(shot, 0, 0), pal.color(QPalette::Shadow).rgb()); // the line
+    EXPECT_EQ(Pixel(shot, 1, 1), pal.color(QPalette::Light).rgb());  // raised outer bevel
+    EXPECT_EQ(Pixel(shot, 2, 2), qRgb(255, 0, 0));                   // border width in the panel colour
+    EXPECT_EQ(Pixel(shot, 3, 3), pal.color(QPalette::Dark).rgb());   // lowered inner bevel
     EXPECT_EQ(Pixel(shot, 4, 4), qRgb(255, 0, 0));
 }
 
-TEST_F(QtLayerTest, CaptionsTooWideForTheirPanelAreDrawnSmaller) {
+TEST_F(QtLayerTest, CaptionsTooWideForTheirPanelAreDrawnSmaller)
+{
     struct Case {
         const char* text;
         int width;
@@ -146,11 +147,12 @@ TEST_F(QtLayerTest, CaptionsTooWideForTheirPanelAreDrawnSmaller) {
         EXPECT_LT(fitted.pixelSize(), 19) << c.text;
         EXPECT_GE(fitted.pixelSize(), 8) << c.text;
     }
-    EXPECT_EQ(FitFontToWidth(terminal, "A", 30).pixelSize(), 19);               // fits: unchanged
-    EXPECT_EQ(FitFontToWidth(terminal, "WWWWWWWWWWWW", 10).pixelSize(), 8);     // never below 8
+    EXPECT_EQ(FitFontToWidth(terminal, "A", 30).pixelSize(), 19);           // fits: unchanged
+    EXPECT_EQ(FitFontToWidth(terminal, "WWWWWWWWWWWW", 10).pixelSize(), 8); // never below 8
 }
 
-TEST_F(QtLayerTest, PanelClicksAndMovesReachTheHandlers) {
+TEST_F(QtLayerTest, PanelClicksAndMovesReachTheHandlers)
+{
     PanelFixture f;
     int clicks = 0, moves = 0;
     f.panel.onClick = [&] { ++clicks; };
@@ -175,7 +177,8 @@ TEST_F(QtLayerTest, PanelClicksAndMovesReachTheHandlers) {
     EXPECT_EQ(w.toolTip(), QString("ヒント"));
 }
 
-TEST_F(QtLayerTest, PictureButtonShowsItsHintAndCallsOnClick) {
+TEST_F(QtLayerTest, PictureButtonShowsItsHintAndCallsOnClick)
+{
     Form form("Test");
     form.clientWidth = 100;
     form.clientHeight = 40;
@@ -203,7 +206,8 @@ TEST_F(QtLayerTest, PictureButtonShowsItsHintAndCallsOnClick) {
     EXPECT_EQ(tool->toolTip(), QString("練習を中断します"));
 }
 
-TEST_F(QtLayerTest, EveryButtonPictureIsDrawnAndHasAGreyedLook) {
+TEST_F(QtLayerTest, EveryButtonPictureIsDrawnAndHasAGreyedLook)
+{
     const char* names[] = {"tool", "lesson", "exercise", "file", "keyboard", "exit", "about", "start", "stop"};
     std::set<QByteArray> distinct;
     for (const char* name : names) {
@@ -242,7 +246,8 @@ struct KeyFixture {
     std::vector<Stroke> strokes;
     QtPlatform platform;
 
-    KeyFixture() {
+    KeyFixture()
+    {
         form.clientWidth = 200;
         form.clientHeight = 100;
         form.closeBox = false;
@@ -256,13 +261,15 @@ struct KeyFixture {
         platform.ShowMainWindow(form);
     }
     void Send(QWidget* target, QEvent::Type type, int qtKey, Qt::KeyboardModifiers mods, quint32 scanCode = 0,
-              bool autoRepeat = false) {
+              bool autoRepeat = false)
+    {
         QKeyEvent event(type, qtKey, mods, scanCode, 0, 0, QString(), autoRepeat);
         QApplication::sendEvent(target, &event);
     }
 };
 
-TEST_F(QtLayerTest, KeyEventsReachTheFormAsVirtualKeys) {
+TEST_F(QtLayerTest, KeyEventsReachTheFormAsVirtualKeys)
+{
     struct Case {
         const char* what;
         int qtKey;
@@ -295,11 +302,12 @@ TEST_F(QtLayerTest, KeyEventsReachTheFormAsVirtualKeys) {
     }
 }
 
-TEST_F(QtLayerTest, KeysReachTheFormWhicheverWidgetHasThemAndRepeatsOnlyPress) {
+TEST_F(QtLayerTest, KeysReachTheFormWhicheverWidgetHasThemAndRepeatsOnlyPress)
+{
     KeyFixture f;
     FormWindow& main = *f.platform.mainWindow();
-    f.Send(&main, QEvent::KeyPress, Qt::Key_Q, Qt::NoModifier);              // the window itself
-    f.Send(main.WidgetOf("Panel14"), QEvent::KeyPress, Qt::Key_Q, Qt::NoModifier, 0, true); // held: repeats
+    f.Send(&main, QEvent::KeyPress, Qt::Key_Q, Qt::NoModifier);                               // the window itself
+    f.Send(main.WidgetOf("Panel14"), QEvent::KeyPress, Qt::Key_Q, Qt::NoModifier, 0, true);   // held: repeats
     f.Send(main.WidgetOf("Panel14"), QEvent::KeyRelease, Qt::Key_Q, Qt::NoModifier, 0, true); // X11's repeat pair
     f.Send(main.WidgetOf("Memo"), QEvent::KeyRelease, Qt::Key_Q, Qt::NoModifier);
     ASSERT_EQ(f.strokes.size(), 3u);
@@ -314,7 +322,8 @@ TEST_F(QtLayerTest, KeysReachTheFormWhicheverWidgetHasThemAndRepeatsOnlyPress) {
     EXPECT_EQ(f.strokes.size(), 3u);
 }
 
-TEST_F(QtLayerTest, TabKeyGoesToTheTrainerNotToFocusChanges) {
+TEST_F(QtLayerTest, TabKeyGoesToTheTrainerNotToFocusChanges)
+{
     KeyFixture f;
     FormWindow& main = *f.platform.mainWindow();
     f.platform.FocusMemo();
@@ -326,17 +335,22 @@ TEST_F(QtLayerTest, TabKeyGoesToTheTrainerNotToFocusChanges) {
     EXPECT_EQ(main.focusWidget(), memo);
 }
 
-TEST_F(QtLayerTest, MemoShowsTheLineThatHoldsTheCaret) {
+TEST_F(QtLayerTest, MemoShowsTheLineThatHoldsTheCaret)
+{
     struct Case {
         const char* text;
         int caret;
         int begin, end;
     };
     const Case cases[] = {
-        {"ab\r\ncd\r", 0, 0, 2},  {"ab\r\ncd\r", 2, 0, 2},  // on the CR: still the first line
-        {"ab\r\ncd\r", 4, 4, 6},  {"ab\r\ncd\r", 7, 4, 6},  // past the final CR
-        {"ab\r\ncd\r", 99, 4, 6}, {"ab\r\ncd\r", -3, 0, 2}, // out of range
-        {"", 0, 0, 0},            {"a\r\n\r\nb", 3, 3, 3},  // an empty line
+        {"ab\r\ncd\r", 0, 0, 2},
+        {"ab\r\ncd\r", 2, 0, 2}, // on the CR: still the first line
+        {"ab\r\ncd\r", 4, 4, 6},
+        {"ab\r\ncd\r", 7, 4, 6}, // past the final CR
+        {"ab\r\ncd\r", 99, 4, 6},
+        {"ab\r\ncd\r", -3, 0, 2}, // out of range
+        {"", 0, 0, 0},
+        {"a\r\n\r\nb", 3, 3, 3}, // an empty line
     };
     for (const Case& c : cases) {
         const MemoLine line = LineAtCaret(c.text, c.caret);
@@ -361,7 +375,8 @@ TEST_F(QtLayerTest, MemoShowsTheLineThatHoldsTheCaret) {
     EXPECT_NE(Shot(*widget), first);
 }
 
-TEST_F(QtLayerTest, TimerFollowsItsEnabledStateAndTicks) {
+TEST_F(QtLayerTest, TimerFollowsItsEnabledStateAndTicks)
+{
     Form form("Test");
     form.clientWidth = 10;
     form.clientHeight = 10;
@@ -385,14 +400,16 @@ TEST_F(QtLayerTest, TimerFollowsItsEnabledStateAndTicks) {
     EXPECT_FALSE(view->active());
 }
 
-double ThreadCpuSeconds() {
+double ThreadCpuSeconds()
+{
     rusage usage{};
     getrusage(RUSAGE_THREAD, &usage);
     return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
 }
 
-TEST_F(QtLayerTest, ProcessMessagesSleepsUntilTheLimitInsteadOfSpinning) {
+TEST_F(QtLayerTest, ProcessMessagesSleepsUntilTheLimitInsteadOfSpinning)
+{
     QtPlatform platform;
     platform.ProcessMessages(0); // settle what start-up left pending
     const auto start = std::chrono::steady_clock::now();
@@ -409,7 +426,8 @@ TEST_F(QtLayerTest, ProcessMessagesSleepsUntilTheLimitInsteadOfSpinning) {
     EXPECT_LT(cpu, wall * 0.25);
 }
 
-TEST_F(QtLayerTest, ProcessMessagesHandlesWhatIsPendingAndTheClockRuns) {
+TEST_F(QtLayerTest, ProcessMessagesHandlesWhatIsPendingAndTheClockRuns)
+{
     QtPlatform platform;
     bool handled = false;
     QTimer::singleShot(0, [&] { handled = true; });
@@ -421,7 +439,8 @@ TEST_F(QtLayerTest, ProcessMessagesHandlesWhatIsPendingAndTheClockRuns) {
     EXPECT_GE(platform.TickCount() - before, 30u);
 }
 
-TEST_F(QtLayerTest, RandomStaysInFifteenBits) {
+TEST_F(QtLayerTest, RandomStaysInFifteenBits)
+{
     QtPlatform platform;
     platform.Randomize();
     std::set<int> seen;
@@ -434,7 +453,8 @@ TEST_F(QtLayerTest, RandomStaysInFifteenBits) {
     EXPECT_EQ(seen.size(), 4u); // the lesson uses the two low bits for the row
 }
 
-TEST_F(QtLayerTest, WindowTakesTheFormsCaptionSizeAndCloseBox) {
+TEST_F(QtLayerTest, WindowTakesTheFormsCaptionSizeAndCloseBox)
+{
     KeyFixture f;
     f.form.caption = "Korvelle";
     FormWindow& main = *f.platform.mainWindow();
@@ -450,7 +470,8 @@ TEST_F(QtLayerTest, WindowTakesTheFormsCaptionSizeAndCloseBox) {
     EXPECT_TRUE(f.platform.Quitting());
 }
 
-TEST_F(QtLayerTest, ShowModalReturnsWhenTheCloseBoxOrTheProgramClosesTheDialog) {
+TEST_F(QtLayerTest, ShowModalReturnsWhenTheCloseBoxOrTheProgramClosesTheDialog)
+{
     KeyFixture f;
     FormWindow& dialog = f.platform.WindowOf(f.dialog);
     EXPECT_TRUE(dialog.windowFlags().testFlag(Qt::WindowCloseButtonHint));
@@ -469,7 +490,8 @@ TEST_F(QtLayerTest, ShowModalReturnsWhenTheCloseBoxOrTheProgramClosesTheDialog) 
     EXPECT_FALSE(f.platform.Quitting());
 }
 
-TEST_F(QtLayerTest, DialogControlsFollowAndUpdateTheirComponents) {
+TEST_F(QtLayerTest, DialogControlsFollowAndUpdateTheirComponents)
+{
     Form form("Dialog");
     form.clientWidth = 300;
     form.clientHeight = 200;

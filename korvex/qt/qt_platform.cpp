@@ -15,7 +15,8 @@ namespace {
 
 constexpr char kApplicationTitle[] = "Korvelle";
 
-QString FileDialogFilter(std::string_view description, std::string_view pattern) {
+QString FileDialogFilter(std::string_view description, std::string_view pattern)
+{
     const QString text = QString::fromUtf8(description.data(), static_cast<qsizetype>(description.size()));
     const QString glob = QString::fromUtf8(pattern.data(), static_cast<qsizetype>(pattern.size()));
     // Qt reads the patterns from the parentheses of the description; add them when it has none.
@@ -25,7 +26,8 @@ QString FileDialogFilter(std::string_view description, std::string_view pattern)
 
 } // namespace
 
-QtPlatform::QtPlatform() {
+QtPlatform::QtPlatform()
+{
     clock_.start();
     wakeUp_.setSingleShot(true);
     wakeUp_.setTimerType(Qt::PreciseTimer);
@@ -33,29 +35,34 @@ QtPlatform::QtPlatform() {
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, &keyRouter_, [this] { quitting_ = true; });
 }
 
-QtPlatform::~QtPlatform() {
+QtPlatform::~QtPlatform()
+{
     qApp->removeEventFilter(&keyRouter_);
     DestroyWindows();
 }
 
-void QtPlatform::DestroyWindows() {
+void QtPlatform::DestroyWindows()
+{
     mainWindow_ = nullptr;
     while (!windows_.empty()) windows_.pop_back();
 }
 
-FormWindow& QtPlatform::WindowOf(Form& form) {
+FormWindow& QtPlatform::WindowOf(Form& form)
+{
     for (auto& window : windows_)
         if (&window->form() == &form) return *window;
     windows_.push_back(std::make_unique<FormWindow>(form));
     return *windows_.back();
 }
 
-void QtPlatform::ShowMainWindow(Form& form) {
+void QtPlatform::ShowMainWindow(Form& form)
+{
     mainWindow_ = &WindowOf(form);
     mainWindow_->show();
 }
 
-void QtPlatform::ProcessMessages(int maxWaitMs) {
+void QtPlatform::ProcessMessages(int maxWaitMs)
+{
     QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
     if (maxWaitMs != 0 && dispatcher) {
         // Sleep in the event dispatcher until an event arrives; the single-shot timer wakes it at
@@ -67,19 +74,18 @@ void QtPlatform::ProcessMessages(int maxWaitMs) {
     QCoreApplication::processEvents(QEventLoop::AllEvents); // everything else that is pending
 }
 
-std::uint32_t QtPlatform::TickCount() {
-    return static_cast<std::uint32_t>(clock_.elapsed());
-}
+std::uint32_t QtPlatform::TickCount() { return static_cast<std::uint32_t>(clock_.elapsed()); }
 
-void QtPlatform::ShowMessage(std::string_view text) {
+void QtPlatform::ShowMessage(std::string_view text)
+{
     QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(kApplicationTitle),
-                    QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), QMessageBox::Ok,
-                    mainWindow_);
+                    QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), QMessageBox::Ok, mainWindow_);
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 
-std::optional<std::string> QtPlatform::RunOpenDialog(std::string_view filterDescription, std::string_view pattern) {
+std::optional<std::string> QtPlatform::RunOpenDialog(std::string_view filterDescription, std::string_view pattern)
+{
     QFileDialog dialog(mainWindow_);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -88,7 +94,8 @@ std::optional<std::string> QtPlatform::RunOpenDialog(std::string_view filterDesc
     return QFile::encodeName(dialog.selectedFiles().constFirst()).toStdString();
 }
 
-std::optional<Colour> QtPlatform::RunColorDialog() {
+std::optional<Colour> QtPlatform::RunColorDialog()
+{
     const QColor chosen = QColorDialog::getColor(lastColour_, mainWindow_);
     if (!chosen.isValid()) return std::nullopt;
     lastColour_ = chosen;
@@ -96,17 +103,17 @@ std::optional<Colour> QtPlatform::RunColorDialog() {
                      static_cast<unsigned>(chosen.blue()));
 }
 
-void QtPlatform::ShowModal(Form& form) {
-    WindowOf(form).RunModal();
-}
+void QtPlatform::ShowModal(Form& form) { WindowOf(form).RunModal(); }
 
-void QtPlatform::CloseForm(Form& form) {
+void QtPlatform::CloseForm(Form& form)
+{
     FormWindow& window = WindowOf(form);
     if (&window == mainWindow_) quitting_ = true;
     window.CloseByProgram();
 }
 
-void QtPlatform::FocusMemo() {
+void QtPlatform::FocusMemo()
+{
     if (!mainWindow_) return;
     for (Component& component : mainWindow_->form().components()) {
         if (component.cls != ComponentClass::Memo) continue;
@@ -115,12 +122,8 @@ void QtPlatform::FocusMemo() {
     }
 }
 
-int QtPlatform::Random() {
-    return std::rand() & 0x7FFF;
-}
+int QtPlatform::Random() { return std::rand() & 0x7FFF; }
 
-void QtPlatform::Randomize() {
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
-}
+void QtPlatform::Randomize() { std::srand(static_cast<unsigned>(std::time(nullptr))); }
 
 } // namespace korvex

@@ -19,7 +19,8 @@ namespace korvex::testing {
 // the files that construction reads.
 class KorvelleTest : public ::testing::Test {
 protected:
-    TKorvelle& Main() {
+    TKorvelle& Main()
+    {
         if (!main_) {
             main_ = std::make_unique<TKorvelle>(platform, files);
             platform.SetKeyTarget(main_->form);
@@ -30,22 +31,26 @@ protected:
     TKeyStat& Stat(int index) { return Main().timeRecord.keyStats[static_cast<std::size_t>(index)]; }
 
     // Puts a text straight into the practice buffer, as the loader leaves it.
-    void SetPracticeText(std::string_view text) {
+    void SetPracticeText(std::string_view text)
+    {
         Main().practiceText.fill('\0');
         std::memcpy(Main().practiceText.data(), text.data(), text.size());
     }
-    void StartRun(std::string_view text) {
+    void StartRun(std::string_view text)
+    {
         SetPracticeText(text);
         Main().btnStartClick();
     }
 
     // Delivers a key event through the form, as the window layer does; returns the code left by the handler.
-    std::uint16_t KeyDown(std::uint16_t code, ShiftState shift = {}) {
+    std::uint16_t KeyDown(std::uint16_t code, ShiftState shift = {})
+    {
         Main().form.onKeyDown(code, shift);
         return code;
     }
     void KeyUp(std::uint16_t code, ShiftState shift = {}) { Main().form.onKeyUp(code, shift); }
-    void Press(std::uint16_t code, ShiftState shift = {}) {
+    void Press(std::uint16_t code, ShiftState shift = {})
+    {
         KeyDown(code, shift);
         KeyUp(code, shift);
     }

@@ -2,24 +2,29 @@
 
 namespace korvex::testing {
 
-void ScriptedPlatform::At(std::uint32_t atMs, std::function<void()> action) {
+void ScriptedPlatform::At(std::uint32_t atMs, std::function<void()> action)
+{
     events_.emplace(atMs, std::move(action));
 }
 
-void ScriptedPlatform::KeyDownAt(std::uint32_t atMs, std::uint16_t key, ShiftState shift) {
+void ScriptedPlatform::KeyDownAt(std::uint32_t atMs, std::uint16_t key, ShiftState shift)
+{
     At(atMs, [this, key, shift] { DeliverKey(true, key, shift); });
 }
 
-void ScriptedPlatform::KeyUpAt(std::uint32_t atMs, std::uint16_t key, ShiftState shift) {
+void ScriptedPlatform::KeyUpAt(std::uint32_t atMs, std::uint16_t key, ShiftState shift)
+{
     At(atMs, [this, key, shift] { DeliverKey(false, key, shift); });
 }
 
-void ScriptedPlatform::PressAt(std::uint32_t atMs, std::uint16_t key, ShiftState shift) {
+void ScriptedPlatform::PressAt(std::uint32_t atMs, std::uint16_t key, ShiftState shift)
+{
     KeyDownAt(atMs, key, shift);
     KeyUpAt(atMs + 10, key, shift);
 }
 
-void ScriptedPlatform::DeliverKey(bool down, std::uint16_t key, ShiftState shift) {
+void ScriptedPlatform::DeliverKey(bool down, std::uint16_t key, ShiftState shift)
+{
     if (!keyTarget_) return;
     std::uint16_t code = key;
     if (down) {
@@ -30,7 +35,8 @@ void ScriptedPlatform::DeliverKey(bool down, std::uint16_t key, ShiftState shift
     }
 }
 
-void ScriptedPlatform::RunDueEvents() {
+void ScriptedPlatform::RunDueEvents()
+{
     while (!events_.empty() && events_.begin()->first <= now_) {
         auto action = std::move(events_.begin()->second);
         events_.erase(events_.begin());
@@ -38,7 +44,8 @@ void ScriptedPlatform::RunDueEvents() {
     }
 }
 
-void ScriptedPlatform::ProcessMessages(int maxWaitMs) {
+void ScriptedPlatform::ProcessMessages(int maxWaitMs)
+{
     if (events_.empty() || events_.begin()->first > now_) {
         // Nothing pending: wait for the next event, but no longer than allowed.
         if (events_.empty() && maxWaitMs < 0) {
@@ -53,8 +60,8 @@ void ScriptedPlatform::ProcessMessages(int maxWaitMs) {
     RunDueEvents();
 }
 
-std::optional<std::string> ScriptedPlatform::RunOpenDialog(std::string_view filterDescription,
-                                                           std::string_view pattern) {
+std::optional<std::string> ScriptedPlatform::RunOpenDialog(std::string_view filterDescription, std::string_view pattern)
+{
     openDialogFilters.push_back(std::string(filterDescription) + "|" + std::string(pattern));
     if (openDialogAnswers.empty()) return std::nullopt;
     auto answer = openDialogAnswers.front();
@@ -62,19 +69,22 @@ std::optional<std::string> ScriptedPlatform::RunOpenDialog(std::string_view filt
     return answer;
 }
 
-std::optional<Colour> ScriptedPlatform::RunColorDialog() {
+std::optional<Colour> ScriptedPlatform::RunColorDialog()
+{
     if (colorAnswers.empty()) return std::nullopt;
     auto answer = colorAnswers.front();
     colorAnswers.pop_front();
     return answer;
 }
 
-void ScriptedPlatform::ShowModal(Form& form) {
+void ScriptedPlatform::ShowModal(Form& form)
+{
     modalForms.push_back(form.name());
     if (onModal) onModal(form);
 }
 
-int ScriptedPlatform::Random() {
+int ScriptedPlatform::Random()
+{
     if (!randomValues.empty()) {
         const int value = randomValues.front();
         randomValues.pop_front();

@@ -48,7 +48,7 @@ public:
     std::vector<std::string> messages;
     std::vector<std::string> modalForms;
     std::vector<std::string> closedForms;
-    std::vector<std::string> openDialogFilters; // "description|pattern" of each open dialog run
+    std::vector<std::string> openDialogFilters;               // "description|pattern" of each open dialog run
     std::deque<std::optional<std::string>> openDialogAnswers; // none left: cancelled
     std::deque<std::optional<Colour>> colorAnswers;           // none left: cancelled
     std::deque<int> randomValues;                             // none left: a fixed generator

@@ -10,7 +10,8 @@
 
 namespace korvex::testing {
 
-TempDirectory::TempDirectory() {
+TempDirectory::TempDirectory()
+{
     std::string pattern = (std::filesystem::temp_directory_path() / "korvex-test-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary directory");
     path_ = pattern;
@@ -18,18 +19,21 @@ TempDirectory::TempDirectory() {
     std::filesystem::current_path(path_);
 }
 
-TempDirectory::~TempDirectory() {
+TempDirectory::~TempDirectory()
+{
     std::error_code ignored;
     std::filesystem::current_path(previous_, ignored);
     std::filesystem::remove_all(path_, ignored);
 }
 
-void WriteFileBytes(const std::string& path, const std::string& bytes) {
+void WriteFileBytes(const std::string& path, const std::string& bytes)
+{
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-std::string ReadFileBytes(const std::string& path) {
+std::string ReadFileBytes(const std::string& path)
+{
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }

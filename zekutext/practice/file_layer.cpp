@@ -21,11 +21,9 @@ public:
         size_t n = 0;
         while (n < size) {
             int b = Peek();
-            if (b < 0)
-                break;
+            if (b < 0) break;
             ++pos_;
-            if (b == '\r' && Peek() == '\n')
-                continue;
+            if (b == '\r' && Peek() == '\n') continue;
             out[n++] = static_cast<char>(b);
         }
         return static_cast<ssize_t>(n);
@@ -35,14 +33,11 @@ public:
     {
         size_t start = 0;
         for (size_t i = 0; i < size; ++i) {
-            if (data[i] != '\n')
-                continue;
-            if (!WriteAll(data + start, i - start) || !WriteAll("\r\n", 2))
-                return 0;
+            if (data[i] != '\n') continue;
+            if (!WriteAll(data + start, i - start) || !WriteAll("\r\n", 2)) return 0;
             start = i + 1;
         }
-        if (!WriteAll(data + start, size - start))
-            return 0;
+        if (!WriteAll(data + start, size - start)) return 0;
         return static_cast<ssize_t>(size);
     }
 
@@ -56,8 +51,7 @@ private:
             do {
                 got = ::read(fd_, buffer_, sizeof buffer_);
             } while (got < 0 && errno == EINTR);
-            if (got <= 0)
-                return -1;
+            if (got <= 0) return -1;
             len_ = static_cast<size_t>(got);
         }
         return static_cast<unsigned char>(buffer_[pos_]);
@@ -67,10 +61,8 @@ private:
     {
         while (size > 0) {
             ssize_t put = ::write(fd_, data, size);
-            if (put < 0 && errno == EINTR)
-                continue;
-            if (put <= 0)
-                return false;
+            if (put < 0 && errno == EINTR) continue;
+            if (put <= 0) return false;
             data += put;
             size -= static_cast<size_t>(put);
         }
@@ -105,8 +97,7 @@ FILE* OpenTextStream(int fd, const char* mode)
     io.write = WriteText;
     io.close = CloseText;
     FILE* file = fopencookie(stream, mode, io);
-    if (file == nullptr)
-        delete stream;
+    if (file == nullptr) delete stream;
     return file;
 }
 
@@ -128,9 +119,8 @@ FilePtr PosixFileLayer::Open(const std::string& name, OpenMode mode)
     std::filesystem::path path = base_.empty() ? std::filesystem::path(name) : base_ / name;
     // Non-blocking, so that a FIFO in place of a file cannot stall the open.
     int fd = ::open(path.c_str(), OpenFlags(mode) | O_NONBLOCK | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return nullptr;
-    struct stat info{};
+    if (fd < 0) return nullptr;
+    struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
         return nullptr;
@@ -142,8 +132,7 @@ FilePtr PosixFileLayer::Open(const std::string& name, OpenMode mode)
     case OpenMode::ReadUpdateBinary: break;
     }
     FILE* file = ::fdopen(fd, "r+b");
-    if (file == nullptr)
-        ::close(fd);
+    if (file == nullptr) ::close(fd);
     return FilePtr(file);
 }
 

@@ -15,11 +15,9 @@ using testing::TempDir;
 std::string ReadThrough(FileLayer& files, const std::string& name)
 {
     FilePtr file = files.Open(name, OpenMode::ReadText);
-    if (!file)
-        return "<missing>";
+    if (!file) return "<missing>";
     std::string text;
-    for (int c; (c = std::fgetc(file.get())) != EOF;)
-        text += static_cast<char>(c);
+    for (int c; (c = std::fgetc(file.get())) != EOF;) text += static_cast<char>(c);
     return text;
 }
 

@@ -63,8 +63,7 @@ void PracticeProgram::DrawMenu(DrawingSurface& surface, MenuItem* items)
         const MenuItem& item = items[i - 1];
         TextScreen::SetColors(surface, item.selected ? ColorGreen : ColorNavy, ColorWhite);
         screen_.PrintText(surface, item.y, item.x, item.text);
-        if (item.selected)
-            screen_.DrawUnderline(surface, item.y, item.x, item.text, 0, ColorGreen);
+        if (item.selected) screen_.DrawUnderline(surface, item.y, item.x, item.text, 0, ColorGreen);
         screen_.PrintWideChar(surface, item.y, item.x - 32, static_cast<unsigned char>('0' + i), 1.0);
     }
     TextScreen::SetColors(surface, ColorBlack, ColorWhite);

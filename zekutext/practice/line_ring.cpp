@@ -6,8 +6,7 @@ namespace zekutext {
 
 bool ReadPracticeLine(char* buffer, std::FILE* file)
 {
-    if (!ReadTextLine(buffer, file))
-        return false;
+    if (!ReadTextLine(buffer, file)) return false;
     buffer[kPracticeLineBytes] = '\0';
     return true;
 }

@@ -11,30 +11,22 @@ constexpr int kMaxKeyItems = 9;
 
 int MenuSelect(MenuItem* items, int code)
 {
-    if (items == nullptr)
-        return 0;
+    if (items == nullptr) return 0;
     if (code == kEscape) {
         for (int i = 0; i < kMaxKeyItems && items[i].text != nullptr; ++i)
-            if (items[i].code > 9000 && items[i].code < 9999)
-                return items[i].code;
+            if (items[i].code > 9000 && items[i].code < 9999) return items[i].code;
         return 0;
     }
-    if (code < '0' || code > '9')
-        return 0;
+    if (code < '0' || code > '9') return 0;
     MenuItem* matched = nullptr;
     MenuItem* previous = nullptr;
     for (int i = 0; i < kMaxKeyItems && items[i].text != nullptr; ++i) {
-        if (i + 1 == code - '0')
-            matched = &items[i];
-        if (items[i].selected)
-            previous = &items[i];
+        if (i + 1 == code - '0') matched = &items[i];
+        if (items[i].selected) previous = &items[i];
     }
-    if (matched == nullptr)
-        return 0;
-    if (matched->code >= 9000)
-        return matched->code;
-    if (previous != nullptr)
-        previous->selected = false;
+    if (matched == nullptr) return 0;
+    if (matched->code >= 9000) return matched->code;
+    if (previous != nullptr) previous->selected = false;
     matched->selected = true;
     return matched->code;
 }

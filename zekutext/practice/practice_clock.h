@@ -9,12 +9,12 @@ struct PracticeClock {
     int typedCount = 0;        // correct characters; accepted line ends do not count
     bool clockRunning = false; // from the first correct character until the run is reset
     TimeStamp startStamp;
-    double elapsed = 0;        // seconds since startStamp at the last measurement
-    double shownSeconds = 0;   // whole seconds while typing, the exact time after the finish
+    double elapsed = 0;      // seconds since startStamp at the last measurement
+    double shownSeconds = 0; // whole seconds while typing, the exact time after the finish
     int lastShownSecond = 0;
-    bool exactTime = false;    // set at the finish: the time shows two decimals
+    bool exactTime = false; // set at the finish: the time shows two decimals
     double cpm = 0;
-    double wpm = 0;            // always cpm / 5
+    double wpm = 0; // always cpm / 5
 };
 
 // Seconds from start to now; 0 when now lies before start.

@@ -8,8 +8,7 @@ namespace zekutext {
 
 int PracticeProgram::StartPractice(int n)
 {
-    if (n < 1 || n > kTextCount)
-        return 1;
+    if (n < 1 || n > kTextCount) return 1;
     run.currentText = n;
     ResetPracticeRun();
     FormatTextFileName(n, run.currentFileName);
@@ -35,28 +34,24 @@ void PracticeProgram::ResetPracticeRun()
 
 void PracticeProgram::PracticeChar(PracticeView& view, DrawingSurface& surface, int code)
 {
-    if (practicePhase != kPhaseTyping)
-        return;
+    if (practicePhase != kPhaseTyping) return;
     if (code == kEscape) {
         AbortPractice(view, surface);
         return;
     }
-    if (run.lastRow < 0)
-        return; // a text without practice lines: only ESC leaves it
+    if (run.lastRow < 0) return; // a text without practice lines: only ESC leaves it
     const char* line = run.RowLine(run.row);
     int expected = static_cast<unsigned char>(line[run.col]);
     if (!run.errorPending && code != 0 && code == expected) {
         TypeCorrect(view, surface, code);
     } else if (!run.errorPending && expected == 0 && (code == kSpace || code == kEnter)) {
-        if (AcceptLineEnd(view, surface))
-            return;
+        if (AcceptLineEnd(view, surface)) return;
     } else if (run.errorPending && code == kBackspace) {
         RemoveWrongChar(surface);
     } else if (code >= kSpace) {
         TypeWrong(surface, code);
     }
-    if (run.clockRunning)
-        RefreshClock(surface);
+    if (run.clockRunning) RefreshClock(surface);
 }
 
 void PracticeProgram::DrawCursor(DrawingSurface& surface, Rgb colour)
@@ -134,8 +129,7 @@ void PracticeProgram::RemoveWrongChar(DrawingSurface& surface)
     screen_.PrintOnBar(surface, run.InputY(), run.CursorX() - kCharWidth, " ", ColorWhite);
     --run.wrongCount;
     DrawCursor(surface, ColorBlack);
-    if (run.wrongCount == 0)
-        run.errorPending = false;
+    if (run.wrongCount == 0) run.errorPending = false;
 }
 
 void PracticeProgram::TypeWrong(DrawingSurface& surface, int code)
@@ -152,8 +146,7 @@ void PracticeProgram::TypeWrong(DrawingSurface& surface, int code)
         screen_.DrawCellFrame(surface, run.InputY(), x, ColorWhite);
         screen_.PrintOnBar(surface, run.InputY(), x, typed, ColorRed);
         TextScreen::SetColors(surface, ColorBlack, ColorWhite);
-        if (run.col + run.wrongCount < kInputCells)
-            ++run.wrongCount;
+        if (run.col + run.wrongCount < kInputCells) ++run.wrongCount;
         DrawCursor(surface, ColorBlack);
     }
     ShowMissCount(surface, run.missCount);
@@ -174,8 +167,7 @@ void PracticeProgram::AbortPractice(PracticeView& view, DrawingSurface& surface)
     if (run.clockRunning) {
         view.StopTimer(kPracticeTimerId);
         run.elapsed = ElapsedSeconds(run.startStamp, clock_.Ftime());
-        if (run.elapsed <= 0)
-            run.elapsed = 1.0;
+        if (run.elapsed <= 0) run.elapsed = 1.0;
         CurrentRecord().practiceSeconds += static_cast<int>(TruncateSeconds(run.elapsed));
     }
     screen_.FillBox(surface, 344, 0, 392, kScreenWidth, ColorWhite);
@@ -225,8 +217,7 @@ void PracticeProgram::FinishPractice(DrawingSurface& surface)
 
 void PracticeProgram::StoreBest()
 {
-    if (run.outcome != kOutcomeFirst && run.outcome != kOutcomeBest)
-        return;
+    if (run.outcome != kOutcomeFirst && run.outcome != kOutcomeBest) return;
     TextRecord& record = CurrentRecord();
     record.bestCpm = run.cpm;
     record.bestWpm = run.wpm;
@@ -238,8 +229,7 @@ void PracticeProgram::SettleOnExit()
     if (practicePhase == kPhaseTyping && run.clockRunning)
         CurrentRecord().practiceSeconds +=
             static_cast<int>(TruncateSeconds(ElapsedSeconds(run.startStamp, clock_.Ftime())));
-    if (practicePhase == kPhaseOver)
-        StoreBest();
+    if (practicePhase == kPhaseOver) StoreBest();
 }
 
 } // namespace zekutext

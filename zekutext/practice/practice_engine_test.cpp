@@ -32,8 +32,7 @@ struct EngineTest : ::testing::Test, ProgramFixture {
     bool RedFilled() const
     {
         for (const SurfaceCall& call : surface.Of(SurfaceCall::Kind::FillRect))
-            if (call.colour == ColorRed)
-                return true;
+            if (call.colour == ColorRed) return true;
         return false;
     }
 };
@@ -44,13 +43,11 @@ TEST(TranslateKeyTest, KanaCodesBecomeTheirKeys)
         int code;
         int key;
     } cases[] = {
-        {'a', 'a'}, {0, 0}, {0x1B, 0x1B}, {256, 0}, {0x80, 0}, {0x9F, 0}, {0xE0, 0}, {0xFF, 0},
-        {0xA0, ' '}, {0xB1, '3'}, {0xC1, 'A'}, {0xDF, '['}, {0xB0, '\\'}, {0xDE, '@'}, {0xDB, ' '}, {0xDD, 'Y'},
+        {'a', 'a'},  {0, 0},      {0x1B, 0x1B}, {256, 0},    {0x80, 0},    {0x9F, 0},   {0xE0, 0},   {0xFF, 0},
+        {0xA0, ' '}, {0xB1, '3'}, {0xC1, 'A'},  {0xDF, '['}, {0xB0, '\\'}, {0xDE, '@'}, {0xDB, ' '}, {0xDD, 'Y'},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(TranslateKey(c.code), c.key) << c.code;
-    for (int code = 0; code < 1000; ++code)
-        EXPECT_LT(TranslateKey(code), 128);
+    for (const Case& c : cases) EXPECT_EQ(TranslateKey(c.code), c.key) << c.code;
+    for (int code = 0; code < 1000; ++code) EXPECT_LT(TranslateKey(code), 128);
 }
 
 TEST_F(EngineTest, TwoLinesFinishWithLineEndsUncounted)
@@ -118,8 +115,8 @@ TEST_F(EngineTest, LineEndRules)
 {
     OpenText(PracticeFile("T", {"ab", "cd"}));
     Type("a");
-    Key(kCr); // Enter inside a line: ignored, no miss
-    Type(" ");  // space inside a line where b is due: a miss
+    Key(kCr);  // Enter inside a line: ignored, no miss
+    Type(" "); // space inside a line where b is due: a miss
     EXPECT_EQ(run.missCount, 1);
     Key(kBs);
     Type("b");
@@ -154,8 +151,7 @@ TEST_F(EngineTest, ClockStartsAtTheFirstCorrectCharacter)
 TEST_F(EngineTest, TenLinesScrollAndFinishOnRowFive)
 {
     std::string bytes = "T\r\n";
-    for (int i = 0; i < 10; ++i)
-        bytes += std::string(1, static_cast<char>('a' + i)) + "\r\n";
+    for (int i = 0; i < 10; ++i) bytes += std::string(1, static_cast<char>('a' + i)) + "\r\n";
     OpenText(bytes);
     Type("a b c d e ");
     EXPECT_EQ(run.row, 5);
@@ -270,7 +266,8 @@ TEST_F(EngineTest, NewBestShowsTheNoticeAndIsStoredWhenTheResultIsLeft)
     EXPECT_DOUBLE_EQ(record.bestCpm, 120);
     EXPECT_DOUBLE_EQ(record.bestWpm, 24);
     EXPECT_STREQ(record.bestDate, "01/03/09");
-    EXPECT_EQ(dir.Read("zekutext.spd"), "01/03/09 22:56:30 zeku001.zkt    4字 120.0字( 24.0ﾜｰﾄﾞ)/分   0時間 0分 2秒  1回\r\n");
+    EXPECT_EQ(dir.Read("zekutext.spd"),
+              "01/03/09 22:56:30 zeku001.zkt    4字 120.0字( 24.0ﾜｰﾄﾞ)/分   0時間 0分 2秒  1回\r\n");
 }
 
 TEST_F(EngineTest, EqualSpeedIsNoBest)
@@ -291,13 +288,11 @@ TEST_F(EngineTest, EqualSpeedIsNoBest)
 TEST_F(EngineTest, FullInputRowReplacesTheLastWrongCharacterAndBackspaceClearsAll)
 {
     OpenText(PracticeFile("T", {std::string(80, 'a')}));
-    for (int i = 0; i < 85; ++i)
-        Type(i < 84 ? "x" : "y");
+    for (int i = 0; i < 85; ++i) Type(i < 84 ? "x" : "y");
     EXPECT_EQ(run.wrongCount, kInputCells);
     EXPECT_EQ(run.wrongChars[kInputCells], 'y');
     EXPECT_EQ(run.missCount, 85);
-    for (int i = 0; i < kInputCells; ++i)
-        Key(kBs);
+    for (int i = 0; i < kInputCells; ++i) Key(kBs);
     EXPECT_EQ(run.wrongCount, 0);
     EXPECT_FALSE(run.errorPending);
     Type("a");
@@ -365,8 +360,7 @@ TEST_F(EngineTest, BytesNoKeyProducesCannotBeMatched)
     program.RedrawScreen(surface);
     std::vector<SurfaceCall> row;
     for (const SurfaceCall& call : surface.Of(SurfaceCall::Kind::DrawGlyph))
-        if (call.y == 87)
-            row.push_back(call);
+        if (call.y == 87) row.push_back(call);
     ASSERT_EQ(row.size(), 2u);
     EXPECT_EQ(row[0].bytes, "日");
     EXPECT_EQ(row[0].x, 1);
@@ -384,8 +378,7 @@ TEST_F(EngineTest, RepaintRestoresTypedPartAndPendingMisses)
     EXPECT_EQ(GlyphsOnRow(86 + 18), "done");
     EXPECT_EQ(GlyphsOnRow(86 + 40 + 18), "abzq");
     int red = 0;
-    for (const SurfaceCall& call : surface.Of(SurfaceCall::Kind::FillRect))
-        red += call.colour == ColorRed;
+    for (const SurfaceCall& call : surface.Of(SurfaceCall::Kind::FillRect)) red += call.colour == ColorRed;
     EXPECT_EQ(red, 2);
     EXPECT_TRUE(Shows(48, "ミスタッチ    2回"));
     EXPECT_TRUE(Shows(1, "●● ゼクタイプ テキスト練習編 T ●●"));

@@ -3,11 +3,8 @@
 namespace zekutext {
 
 PracticeProgram::PracticeProgram(TextScreen& screen)
-    : ownClock_(std::make_unique<SystemRunTimeClock>()),
-      ownFiles_(std::make_unique<PosixFileLayer>()),
-      screen_(screen),
-      clock_(*ownClock_),
-      files_(*ownFiles_)
+    : ownClock_(std::make_unique<SystemRunTimeClock>()), ownFiles_(std::make_unique<PosixFileLayer>()), screen_(screen),
+      clock_(*ownClock_), files_(*ownFiles_)
 {
     InitMainMenu();
 }

@@ -7,11 +7,11 @@
 namespace zekutext {
 
 // Values of practicePhase.
-constexpr int kPhaseStart = 0;   // before the menu was first shown
+constexpr int kPhaseStart = 0; // before the menu was first shown
 constexpr int kPhaseMenu = 1;
 constexpr int kPhaseRecords = 2;
 constexpr int kPhaseTyping = 3;
-constexpr int kPhaseOver = 4;    // the result of a finished or aborted run
+constexpr int kPhaseOver = 4; // the result of a finished or aborted run
 
 // Values of outcome.
 constexpr int kOutcomeNone = 0;  // none yet, or aborted
@@ -23,8 +23,8 @@ constexpr int kOutcomeNotBest = 3;
 constexpr int kFirstRowY = 86;
 constexpr int kRowPitch = 40;
 constexpr int kInputOffset = 18;
-constexpr int kScrollRow = 5;    // the row the current line stays on once the area scrolls
-constexpr int kInputCells = 79;  // cells of the input row that hold typed characters
+constexpr int kScrollRow = 5;   // the row the current line stays on once the area scrolls
+constexpr int kInputCells = 79; // cells of the input row that hold typed characters
 constexpr int kLastInputCellX = 624;
 constexpr int kBottomRowY = kFirstRowY + kRowPitch * (kRingSize - 1);
 

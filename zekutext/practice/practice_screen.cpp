@@ -35,8 +35,7 @@ void PracticeProgram::DrawPracticeScreen(DrawingSurface& surface)
 {
     screen_.ClearScreen(surface);
     TextScreen::SetColors(surface, ColorBlack, ColorWhite);
-    for (int r = 0; r <= run.lastRow; ++r)
-        screen_.PrintText(surface, kFirstRowY + kRowPitch * r, 0, run.RowLine(r));
+    for (int r = 0; r <= run.lastRow; ++r) screen_.PrintText(surface, kFirstRowY + kRowPitch * r, 0, run.RowLine(r));
 
     for (int r = 0; r <= run.lastRow && r <= run.row; ++r) {
         const char* line = run.RowLine(r);
@@ -54,8 +53,7 @@ void PracticeProgram::DrawPracticeScreen(DrawingSurface& surface)
             TextScreen::SetColors(surface, ColorBlue, ColorWhite);
             screen_.PrintText(surface, y, kCharWidth * k, typed);
             screen_.DrawUnderline(surface, y, kCharWidth * k, typed, 1, ColorBlue);
-            if (line[k] == '\0')
-                break;
+            if (line[k] == '\0') break;
         }
     }
 
@@ -67,8 +65,7 @@ void PracticeProgram::DrawPracticeScreen(DrawingSurface& surface)
         }
         TextScreen::SetColors(surface, ColorBlack, ColorWhite);
     }
-    if (run.lastRow >= 0)
-        DrawCursor(surface, ColorBlack);
+    if (run.lastRow >= 0) DrawCursor(surface, ColorBlack);
 
     DrawPracticeStatus(surface);
     DrawPracticeHelp(surface);
@@ -78,12 +75,9 @@ void PracticeProgram::DrawPracticeStatus(DrawingSurface& surface)
 {
     const TextRecord& record = CurrentRecord();
     screen_.PrintHeading(surface, "●● ゼクタイプ テキスト練習編 %s ●●", catalog.entries[run.currentText - 1].title);
-    if (record.practiceCount != 0)
-        ShowPracticeCount(surface);
-    if (run.missCount != 0)
-        ShowMissCount(surface, run.missCount);
-    if (run.elapsed != 0)
-        ShowElapsed(screen_, surface, run.shownSeconds, run.exactTime);
+    if (record.practiceCount != 0) ShowPracticeCount(surface);
+    if (run.missCount != 0) ShowMissCount(surface, run.missCount);
+    if (run.elapsed != 0) ShowElapsed(screen_, surface, run.shownSeconds, run.exactTime);
     if (record.bestCpm != 0) {
         char best[96];
         char date[48];
@@ -94,8 +88,7 @@ void PracticeProgram::DrawPracticeStatus(DrawingSurface& surface)
         screen_.PrintText(surface, 32, 456, date);
         TextScreen::SetColors(surface, ColorBlack, ColorWhite);
     }
-    if (run.cpm != 0)
-        ShowSpeed(screen_, surface, run.cpm, run.wpm);
+    if (run.cpm != 0) ShowSpeed(screen_, surface, run.cpm, run.wpm);
     if (practicePhase == kPhaseOver) {
         screen_.FillBox(surface, 344, 0, 392, kScreenWidth, ColorWhite);
         if (run.outcome == kOutcomeBest) {

@@ -17,8 +17,7 @@ bool ReadTextLine(char* buffer, std::FILE* file)
             buffer[i] = '\0';
             return true;
         }
-        if (c != '\n' && i < kMaxLineBytes)
-            buffer[i++] = static_cast<char>(c);
+        if (c != '\n' && i < kMaxLineBytes) buffer[i++] = static_cast<char>(c);
     }
 }
 

@@ -5,10 +5,10 @@
 namespace zekutext {
 
 constexpr int kTextCount = 6;
-constexpr int kMaxLineBytes = 128;           // bytes of a line that are kept
+constexpr int kMaxLineBytes = 128; // bytes of a line that are kept
 constexpr int kLineBufferSize = kMaxLineBytes + 1;
-constexpr int kPracticeLineBytes = 80;       // a practice line is cut to this
-constexpr int kTitleBytes = 30;              // a title is cut to this for the menu
+constexpr int kPracticeLineBytes = 80; // a practice line is cut to this
+constexpr int kTitleBytes = 30;        // a title is cut to this for the menu
 
 // "zeku00N.zkt" for text n (1..6) into out.
 void FormatTextFileName(int n, char (&out)[16]);

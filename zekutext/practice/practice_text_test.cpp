@@ -26,8 +26,7 @@ std::vector<std::string> ReadAllLines(const std::string& bytes)
     FILE* file = fmemopen(copy.data(), copy.size(), "rb");
     std::vector<std::string> lines;
     char buffer[kLineBufferSize];
-    while (ReadTextLine(buffer, file))
-        lines.emplace_back(buffer);
+    while (ReadTextLine(buffer, file)) lines.emplace_back(buffer);
     std::fclose(file);
     return lines;
 }
@@ -40,14 +39,13 @@ TEST(ReadTextLineTest, SplitsAtCrAndDropsLf)
     } cases[] = {
         {"ab\r\ncd\r\n", {"ab", "cd"}},
         {"ab\rcd\r", {"ab", "cd"}},
-        {"a\nb\r", {"ab"}},               // LF is dropped wherever it is
-        {"ab\ncd\n", {}},                 // LF alone ends no line
-        {"ab\r\ncd", {"ab"}},             // no CR at the end: no line
-        {"\r\n\r\n", {"", ""}},           // empty lines are lines
+        {"a\nb\r", {"ab"}},                // LF is dropped wherever it is
+        {"ab\ncd\n", {}},                  // LF alone ends no line
+        {"ab\r\ncd", {"ab"}},              // no CR at the end: no line
+        {"\r\n\r\n", {"", ""}},            // empty lines are lines
         {std::string("a\0b\r", 4), {"a"}}, // a NUL byte ends the string early, nothing worse
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(ReadAllLines(c.bytes), c.lines) << c.bytes;
+    for (const Case& c : cases) EXPECT_EQ(ReadAllLines(c.bytes), c.lines) << c.bytes;
 }
 
 TEST(ReadTextLineTest, KeepsAtMost128BytesOfALongLine)
@@ -109,7 +107,7 @@ TEST(CutTitleTest, NeverSplitsADoubleByteCharacter)
     } cases[] = {
         {std::string(30, 'a'), std::string(30, 'a')},
         {std::string(31, 'a'), std::string(30, 'a')},
-        {std::string(29, 'a') + "漢字", std::string(29, 'a')},       // byte 30 is a lead byte
+        {std::string(29, 'a') + "漢字", std::string(29, 'a')},        // byte 30 is a lead byte
         {std::string(28, 'a') + "漢字", std::string(28, 'a') + "漢"}, // bytes 29-30 are one character
         {"", ""},
     };
@@ -156,8 +154,7 @@ TEST_F(LoadTextLinesTest, ThreeLinesAndAnUnterminatedFourth)
 TEST_F(LoadTextLinesTest, TwentyLinesLoadEightAndKeepTheFileOpen)
 {
     std::string bytes = "T\r\n";
-    for (int i = 1; i <= 20; ++i)
-        bytes += "line " + std::to_string(i) + "\r\n";
+    for (int i = 1; i <= 20; ++i) bytes += "line " + std::to_string(i) + "\r\n";
     EXPECT_EQ(Load(bytes), 0);
     EXPECT_EQ(ring.lastRow, 7);
     EXPECT_EQ(ring.fileState, 0);

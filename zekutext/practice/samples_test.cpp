@@ -40,8 +40,7 @@ TEST(SamplesTest, SixTitledTextsOfTypeableLinesEndingInCrLf)
                 continue;
             }
             EXPECT_LE(line.size(), static_cast<std::size_t>(kPracticeLineBytes)) << name << ": " << line;
-            for (unsigned char c : line)
-                EXPECT_TRUE(c >= 0x20 && c < 0x7F) << name << ": " << line;
+            for (unsigned char c : line) EXPECT_TRUE(c >= 0x20 && c < 0x7F) << name << ": " << line;
             longestLine = std::max(longestLine, line.size());
         }
         EXPECT_EQ(start, bytes.size()) << name;

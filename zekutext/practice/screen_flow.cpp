@@ -28,14 +28,11 @@ bool PracticeProgram::HandleChar(PracticeView& view, DrawingSurface& surface, in
             view.PostQuitMessage(0);
             return false;
         }
-        if (chosen > 9000)
-            screenState = chosen - 9000;
-        if (screenState > 10 && screenState < 100)
-            practicePhase = kPhaseRecords;
+        if (chosen > 9000) screenState = chosen - 9000;
+        if (screenState > 10 && screenState < 100) practicePhase = kPhaseRecords;
         if (IsPracticeScreen(screenState)) {
             practicePhase = kPhaseTyping;
-            if (StartPractice(screenState - kPracticeScreenBase) != 0)
-                screenState = practicePhase = kMenuScreen;
+            if (StartPractice(screenState - kPracticeScreenBase) != 0) screenState = practicePhase = kMenuScreen;
         }
         RedrawScreen(surface);
         return true;
@@ -48,8 +45,7 @@ bool PracticeProgram::HandleChar(PracticeView& view, DrawingSurface& surface, in
         return true;
     }
 
-    if (!IsPracticeScreen(screenState))
-        return false;
+    if (!IsPracticeScreen(screenState)) return false;
     if (code == kEscape && practicePhase == kPhaseOver) {
         StoreBest();
         run.outcome = kOutcomeNone;
@@ -60,8 +56,7 @@ bool PracticeProgram::HandleChar(PracticeView& view, DrawingSurface& surface, in
         practicePhase = kPhaseTyping;
         StoreBest();
         ResetPracticeRun();
-        if (LoadTextLines(run, files_, run.currentFileName) != 0)
-            screenState = practicePhase = kMenuScreen;
+        if (LoadTextLines(run, files_, run.currentFileName) != 0) screenState = practicePhase = kMenuScreen;
         RedrawScreen(surface);
     } else {
         PracticeChar(view, surface, code);
@@ -83,8 +78,7 @@ void PracticeProgram::RedrawScreen(DrawingSurface& surface)
 
 void PracticeProgram::InitPracticeData()
 {
-    if (FilePtr file = files_.Open("zekutext.sei", OpenMode::ReadText))
-        LoadRecords(file.get(), records, totals);
+    if (FilePtr file = files_.Open("zekutext.sei", OpenMode::ReadText)) LoadRecords(file.get(), records, totals);
     BuildTextMenu(catalog, files_);
     clock_.Strdate(totals.runStartDate);
     clock_.Strtime(totals.runStartTime);

@@ -31,18 +31,15 @@ struct ScreenFlowTest : ::testing::Test, ProgramFixture {
         auto glyphs = surface.Of(SurfaceCall::Kind::DrawGlyph);
         for (std::size_t i = 0; i < glyphs.size(); ++i) {
             std::string run;
-            for (std::size_t k = i; k < glyphs.size() && run.size() < text.size(); ++k)
-                run += glyphs[k].bytes;
-            if (run == text)
-                return glyphs[i].textColour;
+            for (std::size_t k = i; k < glyphs.size() && run.size() < text.size(); ++k) run += glyphs[k].bytes;
+            if (run == text) return glyphs[i].textColour;
         }
         return 0;
     }
     int GreenLines() const
     {
         int n = 0;
-        for (const SurfaceCall& call : surface.Of(SurfaceCall::Kind::LineTo))
-            n += call.colour == ColorGreen;
+        for (const SurfaceCall& call : surface.Of(SurfaceCall::Kind::LineTo)) n += call.colour == ColorGreen;
         return n;
     }
 };
@@ -66,8 +63,7 @@ TEST_F(ScreenFlowTest, AnyKeyLeavesTheTitle)
 TEST_F(ScreenFlowTest, MenuIgnoresNineZeroAndOtherKeys)
 {
     ToMenu();
-    for (int key : {int{'9'}, int{'0'}, int{kEsc}, int{'a'}, 13})
-        Key(key);
+    for (int key : {int{'9'}, int{'0'}, int{kEsc}, int{'a'}, 13}) Key(key);
     EXPECT_EQ(program.screenState, kMenuScreen);
     EXPECT_TRUE(view.quitCodes.empty());
 }

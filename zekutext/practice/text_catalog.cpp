@@ -26,8 +26,7 @@ TextCatalog::TextCatalog()
 
 void CutTitle(char* title)
 {
-    if (std::strlen(title) <= static_cast<std::size_t>(kTitleBytes))
-        return;
+    if (std::strlen(title) <= static_cast<std::size_t>(kTitleBytes)) return;
     int classes[kLineBufferSize];
     ClassifySjisBytes(title, classes);
     title[classes[kTitleBytes - 1] == 1 ? kTitleBytes - 1 : kTitleBytes] = '\0';

@@ -17,15 +17,13 @@ void TextScreen::FillBox(DrawingSurface& s, int y1, int x1, int y2, int x2, Rgb 
 {
     const PixelRect rect{MapX(x1), MapY(y1), MapX(x2) - 1, MapY(y2) - 1};
     ScopedObject brush(s, s.CreateSolidBrush(colour));
-    if (brush)
-        s.FillRect(rect);
+    if (brush) s.FillRect(rect);
 }
 
 void TextScreen::ClearScreen(DrawingSurface& s) const
 {
     ScopedObject brush(s, s.CreateSolidBrush(ColorWhite));
-    if (brush)
-        s.FillRect({0, 0, clientRect.right, clientRect.bottom});
+    if (brush) s.FillRect({0, 0, clientRect.right, clientRect.bottom});
 }
 
 void TextScreen::PrintOnBar(DrawingSurface& s, int y, int x, const char* text, Rgb colour) const
@@ -36,8 +34,7 @@ void TextScreen::PrintOnBar(DrawingSurface& s, int y, int x, const char* text, R
     PrintText(s, y, x, text);
 }
 
-void TextScreen::DrawUnderline(DrawingSurface& s, int y, int x, const char* text, int offset,
-                               Rgb colour) const
+void TextScreen::DrawUnderline(DrawingSurface& s, int y, int x, const char* text, int offset, Rgb colour) const
 {
     y = std::max(y, 1);
     x = std::max(x, 1);
@@ -49,8 +46,7 @@ void TextScreen::DrawUnderline(DrawingSurface& s, int y, int x, const char* text
     const int end = MapX(x + kCharWidth * ByteLength(text));
 
     ScopedObject pen(s, s.CreatePen(penWidth, colour));
-    if (!pen)
-        return;
+    if (!pen) return;
     s.MoveTo(start, row);
     s.LineTo(end, row);
 }
@@ -63,8 +59,7 @@ void TextScreen::DrawCellFrame(DrawingSurface& s, int y, int x, Rgb colour) cons
     const int y2 = MapY(y + kLineHeight - 1);
 
     ScopedObject pen(s, s.CreatePen(1, colour));
-    if (!pen)
-        return;
+    if (!pen) return;
     s.MoveTo(x1, y1);
     s.LineTo(x2, y1);
     s.LineTo(x2, y2);

@@ -19,9 +19,9 @@ struct PixelRect {
 
 // The logical font of the character screen: a cell-sized fixed-pitch Japanese face.
 struct FontSpec {
-    int height = 0;  // pixels
-    int width = 0;   // pixels of a half-width glyph
-    int weight = 0;  // 0 default, 700 bold
+    int height = 0; // pixels
+    int width = 0;  // pixels of a half-width glyph
+    int weight = 0; // 0 default, 700 bold
     int charset = 128;
     int outputPrecision = 3;
     int clipPrecision = 0;

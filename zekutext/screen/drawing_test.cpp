@@ -172,8 +172,7 @@ TEST_F(DrawingTest, RuleSpansTheWholeClientWidth)
 TEST_F(DrawingTest, ScrollUpMovesEverythingBelowTheTop)
 {
     for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x)
-            raster.Set(x, y, static_cast<Rgb>(y));
+        for (int x = 0; x < kWidth; ++x) raster.Set(x, y, static_cast<Rgb>(y));
 
     screen.ScrollUp(surface, 86, 40);
 

@@ -10,13 +10,11 @@ class ScopedObject {
 public:
     ScopedObject(DrawingSurface& surface, DrawingObject object) : surface_(surface), object_(object)
     {
-        if (object_)
-            previous_ = surface_.Select(object_);
+        if (object_) previous_ = surface_.Select(object_);
     }
     ~ScopedObject()
     {
-        if (!object_)
-            return;
+        if (!object_) return;
         surface_.Select(previous_);
         surface_.Delete(object_);
     }

@@ -60,11 +60,9 @@ void TextScreen::SetColors(DrawingSurface& s, Rgb text, Rgb background)
     s.SetBackgroundColor(background);
 }
 
-void TextScreen::DrawText(DrawingSurface& s, int y, int x, const char* text, double scale,
-                          bool blank) const
+void TextScreen::DrawText(DrawingSurface& s, int y, int x, const char* text, double scale, bool blank) const
 {
-    if (text == nullptr)
-        return;
+    if (text == nullptr) return;
     const GlyphMetrics m = GetGlyphMetrics(scale);
     ScopedObject font(s, s.CreateFont(ScreenFont(m.glyph, boldText)));
 
@@ -73,8 +71,7 @@ void TextScreen::DrawText(DrawingSurface& s, int y, int x, const char* text, dou
         const int start = i;
         std::string_view glyph;
         if (IsSjisLeadByte(static_cast<unsigned char>(text[i]))) {
-            if (text[i + 1] == '\0')
-                break; // a lone lead byte ends the text
+            if (text[i + 1] == '\0') break; // a lone lead byte ends the text
             glyph = blank ? std::string_view("\x81\x40", 2) : std::string_view(text + i, 2);
             ++i;
         } else {
@@ -101,40 +98,30 @@ void TextScreen::EraseText(DrawingSurface& s, int y, int x, const char* text) co
     DrawText(s, y, x, text, 1.0, true);
 }
 
-void TextScreen::PrintItem(DrawingSurface& s, const ScreenText& item) const
-{
-    PrintText(s, item.y, item.x, item.text);
-}
+void TextScreen::PrintItem(DrawingSurface& s, const ScreenText& item) const { PrintText(s, item.y, item.x, item.text); }
 
-void TextScreen::EraseItem(DrawingSurface& s, const ScreenText& item) const
-{
-    EraseText(s, item.y, item.x, item.text);
-}
+void TextScreen::EraseItem(DrawingSurface& s, const ScreenText& item) const { EraseText(s, item.y, item.x, item.text); }
 
 void TextScreen::PrintItems(DrawingSurface& s, const ScreenText* items) const
 {
-    for (; items->text != nullptr; ++items)
-        PrintItem(s, *items);
+    for (; items->text != nullptr; ++items) PrintItem(s, *items);
 }
 
 void TextScreen::EraseItems(DrawingSurface& s, const ScreenText* items) const
 {
-    for (; items->text != nullptr; ++items)
-        EraseItem(s, *items);
+    for (; items->text != nullptr; ++items) EraseItem(s, *items);
 }
 
 void TextScreen::PrintCentered(DrawingSurface& s, const ScreenText& item) const
 {
-    if (item.text == nullptr)
-        return;
+    if (item.text == nullptr) return;
     const int n = static_cast<int>(std::strlen(item.text));
     PrintText(s, item.y, kScreenCentre - (n * kCharWidth) / 2, item.text);
 }
 
 void TextScreen::PrintCenteredItems(DrawingSurface& s, const ScreenText* items) const
 {
-    for (; items->text != nullptr; ++items)
-        PrintCentered(s, *items);
+    for (; items->text != nullptr; ++items) PrintCentered(s, *items);
 }
 
 void TextScreen::PrintHeading(DrawingSurface& s, const char* format, const char* text) const

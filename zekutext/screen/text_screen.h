@@ -29,7 +29,7 @@ struct ScreenText {
 };
 
 struct GlyphMetrics {
-    int glyph;      // half-width glyph width; the glyph is twice as high
+    int glyph; // half-width glyph width; the glyph is twice as high
     int cellWidth;
     int cellHeight;
 };

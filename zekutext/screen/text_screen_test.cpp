@@ -23,10 +23,7 @@ TextScreen ScreenOf(int right, int bottom, bool zoom = false)
     return screen;
 }
 
-std::vector<SurfaceCall> Glyphs(const RecordingSurface& surface)
-{
-    return surface.Of(SurfaceCall::Kind::DrawGlyph);
-}
+std::vector<SurfaceCall> Glyphs(const RecordingSurface& surface) { return surface.Of(SurfaceCall::Kind::DrawGlyph); }
 
 TEST(TextScreenMapping, MapsDotsToPixels)
 {
@@ -37,20 +34,20 @@ TEST(TextScreenMapping, MapsDotsToPixels)
         int pixelY, pixelX;
     };
     const Case cases[] = {
-        {642, 402, false, 86, 0, 87, 1},     // one pixel per dot plus the margin
+        {642, 402, false, 86, 0, 87, 1},       // one pixel per dot plus the margin
         {642, 402, false, 400, 640, 401, 641}, // the far corner is the last pixel
         {642, 402, true, 320, 512, 401, 641},  // zoomed, the same corner at fewer dots
         {642, 402, true, 100, 100, 126, 126},
         {962, 602, false, 400, 640, 601, 961},
-        {962, 602, false, 3, 3, 5, 5},       // 4.5 truncates
-        {0, 0, false, 400, 640, 2, 2},       // no client area: the factor is 1
+        {962, 602, false, 3, 3, 5, 5}, // 4.5 truncates
+        {0, 0, false, 400, 640, 2, 2}, // no client area: the factor is 1
         {0, 0, false, 0, 0, 1, 1},
-        {962, 602, false, -3, -3, -3, -3},   // -4.5 truncates toward zero
+        {962, 602, false, -3, -3, -3, -3}, // -4.5 truncates toward zero
     };
     for (const Case& c : cases) {
         const TextScreen screen = ScreenOf(c.right, c.bottom, c.zoom);
-        SCOPED_TRACE(::testing::Message() << c.right << "x" << c.bottom << " zoom " << c.zoom << " dot ("
-                                          << c.y << "," << c.x << ")");
+        SCOPED_TRACE(::testing::Message()
+                     << c.right << "x" << c.bottom << " zoom " << c.zoom << " dot (" << c.y << "," << c.x << ")");
         EXPECT_EQ(screen.MapY(c.y), c.pixelY);
         EXPECT_EQ(screen.MapX(c.x), c.pixelX);
     }
@@ -77,18 +74,16 @@ TEST(TextScreenMapping, GlyphMetrics)
         int glyph, cellWidth, cellHeight;
     };
     const Case cases[] = {
-        {642, 402, false, 1.0, 8, 8, 8},
-        {962, 602, false, 1.0, 12, 12, 12},
-        {642, 402, true, 1.0, 10, 10, 10},  // 640 / 60 truncates to 10
-        {0, 0, false, 1.0, 1, 1, 1},        // nothing to draw on: everything raised to 1
-        {642, 402, false, 2.0, 16, 8, 8},   // the scale grows the glyph, not the cell
-        {642, 202, false, 1.0, 4, 8, 4},    // the smaller axis decides
+        {642, 402, false, 1.0, 8, 8, 8},   {962, 602, false, 1.0, 12, 12, 12},
+        {642, 402, true, 1.0, 10, 10, 10}, // 640 / 60 truncates to 10
+        {0, 0, false, 1.0, 1, 1, 1},       // nothing to draw on: everything raised to 1
+        {642, 402, false, 2.0, 16, 8, 8},  // the scale grows the glyph, not the cell
+        {642, 202, false, 1.0, 4, 8, 4},   // the smaller axis decides
         {1282, 402, false, 1.0, 8, 16, 8},
     };
     for (const Case& c : cases) {
         const TextScreen screen = ScreenOf(c.right, c.bottom, c.zoom);
-        SCOPED_TRACE(::testing::Message() << c.right << "x" << c.bottom << " zoom " << c.zoom << " scale "
-                                          << c.scale);
+        SCOPED_TRACE(::testing::Message() << c.right << "x" << c.bottom << " zoom " << c.zoom << " scale " << c.scale);
         const GlyphMetrics m = screen.GetGlyphMetrics(c.scale);
         EXPECT_EQ(m.glyph, c.glyph);
         EXPECT_EQ(m.cellWidth, c.cellWidth);
@@ -191,8 +186,7 @@ TEST(TextScreenText, LoneLeadByteEndsTheText)
         screen.DrawText(surface, 0, 0, text.get(), 1.0, blank);
         const auto glyphs = Glyphs(surface);
         ASSERT_EQ(glyphs.size(), 2u);
-        for (const SurfaceCall& glyph : glyphs)
-            EXPECT_EQ(glyph.bytes.find('\0'), std::string::npos);
+        for (const SurfaceCall& glyph : glyphs) EXPECT_EQ(glyph.bytes.find('\0'), std::string::npos);
         EXPECT_TRUE(surface.Clean());
     }
 }

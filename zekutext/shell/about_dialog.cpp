@@ -10,7 +10,8 @@
 
 namespace zekutext {
 
-CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
+CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
+{
     setWindowTitle(FromSjis(kAboutCaption));
     setModal(true);
     QFont dialogFont;

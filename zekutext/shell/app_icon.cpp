@@ -11,7 +11,8 @@ namespace {
 
 QColor Colour(Rgb rgb) { return QColor::fromRgb(0xFF000000u | rgb); }
 
-QPixmap DrawIcon(int size) {
+QPixmap DrawIcon(int size)
+{
     QPixmap pixmap(size, size);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
@@ -38,7 +39,8 @@ QPixmap DrawIcon(int size) {
 
 } // namespace
 
-QIcon MakeAppIcon() {
+QIcon MakeAppIcon()
+{
     QIcon icon;
     icon.addPixmap(DrawIcon(32));
     icon.addPixmap(DrawIcon(16));

@@ -30,7 +30,9 @@ constexpr int kTextLines = 4000;
 // A practice screen of text 1 with its first line being typed.
 class PracticeBench {
 public:
-    PracticeBench() : files_(dir_.path()), program_(screen_, clock_, files_), image_(kWidth, kHeight, QImage::Format_RGB32) {
+    PracticeBench()
+        : files_(dir_.path()), program_(screen_, clock_, files_), image_(kWidth, kHeight, QImage::Format_RGB32)
+    {
         std::string text = "Benchmark text\r\n";
         for (int i = 0; i < kTextLines; ++i)
             text += "Typing practice keeps the fingers on the home row; look at the screen, not down.\r\n";
@@ -41,11 +43,13 @@ public:
         Char('1');
     }
 
-    void Char(int code) {
+    void Char(int code)
+    {
         QtSurface surface(image_, glyphs_);
         program_.HandleChar(view_, surface, code);
     }
-    void Redraw() {
+    void Redraw()
+    {
         QtSurface surface(image_, glyphs_);
         program_.RedrawScreen(surface);
     }
@@ -55,12 +59,14 @@ public:
     int Row() const { return program_.run.row; }
 
     // Brings the run to where a correct character is due.
-    void ReachCharacter() {
+    void ReachCharacter()
+    {
         // Enter ends a line, or after the finish starts the same text again.
         while (program_.practicePhase != kPhaseTyping || Expected() == 0) Char('\r');
     }
     // Types the rest of the line, so that Enter is due on the row that scrolls.
-    void ReachScrollingLineEnd() {
+    void ReachScrollingLineEnd()
+    {
         for (;;) {
             if (program_.practicePhase != kPhaseTyping) Char('\r');
             while (Expected() != 0) Char(Expected());
@@ -80,12 +86,14 @@ private:
     QImage image_;
 };
 
-PracticeBench& Bench() {
+PracticeBench& Bench()
+{
     static PracticeBench bench;
     return bench;
 }
 
-void BM_CorrectKeystroke(benchmark::State& state) {
+void BM_CorrectKeystroke(benchmark::State& state)
+{
     PracticeBench& bench = Bench();
     for (auto _ : state) {
         state.PauseTiming();
@@ -96,7 +104,8 @@ void BM_CorrectKeystroke(benchmark::State& state) {
     }
 }
 
-void BM_LineEndWithScroll(benchmark::State& state) {
+void BM_LineEndWithScroll(benchmark::State& state)
+{
     PracticeBench& bench = Bench();
     for (auto _ : state) {
         state.PauseTiming();
@@ -107,7 +116,8 @@ void BM_LineEndWithScroll(benchmark::State& state) {
     }
 }
 
-void BM_RedrawPracticeScreen(benchmark::State& state) {
+void BM_RedrawPracticeScreen(benchmark::State& state)
+{
     PracticeBench& bench = Bench();
     bench.ReachCharacter();
     for (auto _ : state) bench.Redraw();
@@ -120,7 +130,8 @@ BENCHMARK(BM_RedrawPracticeScreen)->Unit(benchmark::kMillisecond)->Repetitions(9
 } // namespace
 } // namespace zekutext
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

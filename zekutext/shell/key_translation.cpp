@@ -34,7 +34,8 @@ constexpr int kFirstKanaByte = 0xA1;
 
 } // namespace
 
-std::vector<int> CharCodesForKey(int key, Qt::KeyboardModifiers modifiers, const QString& text) {
+std::vector<int> CharCodesForKey(int key, Qt::KeyboardModifiers modifiers, const QString& text)
+{
     const Qt::KeyboardModifiers held =
         modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     if (held & Qt::AltModifier) return {};

@@ -13,7 +13,8 @@ struct KeyCase {
     std::vector<int> codes;
 };
 
-TEST(KeyTranslationTest, KeysBecomeTheCharacterCodesOfTheScreens) {
+TEST(KeyTranslationTest, KeysBecomeTheCharacterCodesOfTheScreens)
+{
     const KeyCase cases[] = {
         {"letter", Qt::Key_A, Qt::NoModifier, "a", {'a'}},
         {"capital", Qt::Key_A, Qt::ShiftModifier, "A", {'A'}},
@@ -45,8 +46,7 @@ TEST(KeyTranslationTest, KeysBecomeTheCharacterCodesOfTheScreens) {
         {"alt letter", Qt::Key_F, Qt::AltModifier, "f", {}},
         {"ctrl letter without accelerator", Qt::Key_A, Qt::ControlModifier, "\x01", {1}},
     };
-    for (const KeyCase& c : cases)
-        EXPECT_EQ(CharCodesForKey(c.key, c.modifiers, c.text), c.codes) << c.what;
+    for (const KeyCase& c : cases) EXPECT_EQ(CharCodesForKey(c.key, c.modifiers, c.text), c.codes) << c.what;
 }
 
 } // namespace

@@ -19,7 +19,8 @@ constexpr int kInitialHeight = 602;
 
 } // namespace
 
-CMainFrame::CMainFrame() : view_(new CZekutextView(this)) {
+CMainFrame::CMainFrame() : view_(new CZekutextView(this))
+{
     setCentralWidget(view_);
     setWindowIcon(MakeAppIcon());
     setContextMenuPolicy(Qt::NoContextMenu);
@@ -37,7 +38,8 @@ CMainFrame::CMainFrame() : view_(new CZekutextView(this)) {
     view_->setFocus();
 }
 
-void CMainFrame::ShowAbout() {
+void CMainFrame::ShowAbout()
+{
     CAboutDlg dialog(this);
     dialog.exec();
 }

@@ -11,7 +11,8 @@ namespace zekutext::testing {
 // One QApplication for the whole test program, as Qt wants it.
 class ApplicationEnvironment : public ::testing::Environment {
 public:
-    void SetUp() override {
+    void SetUp() override
+    {
         static int argc = 1;
         static char name[] = "zekutext_shell_test";
         static char* argv[] = {name, nullptr};
@@ -23,7 +24,6 @@ private:
     std::unique_ptr<QApplication> app_;
 };
 
-inline const auto* const kApplicationEnvironment =
-    ::testing::AddGlobalTestEnvironment(new ApplicationEnvironment);
+inline const auto* const kApplicationEnvironment = ::testing::AddGlobalTestEnvironment(new ApplicationEnvironment);
 
 } // namespace zekutext::testing

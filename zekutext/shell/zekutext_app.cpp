@@ -20,7 +20,8 @@ constexpr int kFailedStartExitCode = 1;
 
 // The document of this program holds nothing, so opening one only needs the file to be readable.
 // A FIFO or a directory is no document and must not block the start.
-bool CanOpenDocument(const QString& path) {
+bool CanOpenDocument(const QString& path)
+{
     const int fd = open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat info {};
@@ -34,7 +35,8 @@ bool CanOpenDocument(const QString& path) {
 CZekutextApp::CZekutextApp() = default;
 CZekutextApp::~CZekutextApp() = default;
 
-bool CZekutextApp::InitInstance(const QStringList& arguments) {
+bool CZekutextApp::InitInstance(const QStringList& arguments)
+{
     QCoreApplication::setApplicationName(QStringLiteral("zekutext"));
     QGuiApplication::setWindowIcon(MakeAppIcon());
 
@@ -46,13 +48,15 @@ bool CZekutextApp::InitInstance(const QStringList& arguments) {
     return true;
 }
 
-void CZekutextApp::ExitInstance() {
+void CZekutextApp::ExitInstance()
+{
     if (exited_ || !frame_) return;
     exited_ = true;
     frame_->View().Program().ShutdownPracticeData();
 }
 
-int CZekutextApp::Run(const QStringList& arguments) {
+int CZekutextApp::Run(const QStringList& arguments)
+{
     if (!InitInstance(arguments)) {
         ExitInstance();
         return kFailedStartExitCode;

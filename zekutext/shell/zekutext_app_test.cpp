@@ -24,7 +24,8 @@ namespace {
 // Runs every test in a fresh working directory, where the program keeps its files.
 class ZekutextAppTest : public ::testing::Test {
 protected:
-    ZekutextAppTest() : previous_(std::filesystem::current_path()) {
+    ZekutextAppTest() : previous_(std::filesystem::current_path())
+    {
         dir_.Write("zeku001.zkt", "Fox\r\nThe fox\r\n");
         std::filesystem::current_path(dir_.path());
         // A loop that does not end by itself fails the test instead of hanging it.
@@ -34,12 +35,14 @@ protected:
     }
     ~ZekutextAppTest() override { std::filesystem::current_path(previous_); }
 
-    long RunLogLines() const {
+    long RunLogLines() const
+    {
         const std::string log = dir_.Read("zekutext.log");
         return std::count(log.begin(), log.end(), '\n');
     }
 
-    static void Press(CZekutextApp& app, int key, const QString& text) {
+    static void Press(CZekutextApp& app, int key, const QString& text)
+    {
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
         QCoreApplication::sendEvent(&app.MainFrame()->View(), &press);
     }
@@ -49,7 +52,8 @@ protected:
     QTimer watchdog_;
 };
 
-TEST_F(ZekutextAppTest, StartShowsOneBareWindowWithTheTitle) {
+TEST_F(ZekutextAppTest, StartShowsOneBareWindowWithTheTitle)
+{
     CZekutextApp app;
     ASSERT_TRUE(app.InitInstance({"zekutext"}));
     CMainFrame* frame = app.MainFrame();
@@ -68,7 +72,8 @@ TEST_F(ZekutextAppTest, StartShowsOneBareWindowWithTheTitle) {
     EXPECT_TRUE(dir_.Exists("zekutext.sei"));
 }
 
-TEST_F(ZekutextAppTest, ExitItemOfTheMenuEndsTheProgramWithOneExitStep) {
+TEST_F(ZekutextAppTest, ExitItemOfTheMenuEndsTheProgramWithOneExitStep)
+{
     CZekutextApp app;
     QTimer::singleShot(0, [&] {
         Press(app, Qt::Key_Space, " ");
@@ -78,14 +83,16 @@ TEST_F(ZekutextAppTest, ExitItemOfTheMenuEndsTheProgramWithOneExitStep) {
     EXPECT_EQ(RunLogLines(), 1);
 }
 
-TEST_F(ZekutextAppTest, ClosingTheWindowEndsTheProgramWithOneExitStep) {
+TEST_F(ZekutextAppTest, ClosingTheWindowEndsTheProgramWithOneExitStep)
+{
     CZekutextApp app;
     QTimer::singleShot(0, [&] { app.MainFrame()->close(); });
     EXPECT_EQ(app.Run({"zekutext"}), 0);
     EXPECT_EQ(RunLogLines(), 1);
 }
 
-TEST_F(ZekutextAppTest, FailedStartStillRunsTheExitStepOnce) {
+TEST_F(ZekutextAppTest, FailedStartStillRunsTheExitStepOnce)
+{
     for (const char* document : {"missing.doc", "."}) {
         std::filesystem::remove(dir_.path() / "zekutext.log");
         CZekutextApp app;

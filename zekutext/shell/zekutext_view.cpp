@@ -14,11 +14,13 @@ namespace zekutext {
 CZekutextView::CZekutextView(QWidget* parent) : QWidget(parent), program_(screen_) { SetUp(); }
 
 CZekutextView::CZekutextView(RunTimeClock& clock, FileLayer& files, QWidget* parent)
-    : QWidget(parent), program_(screen_, clock, files) {
+    : QWidget(parent), program_(screen_, clock, files)
+{
     SetUp();
 }
 
-void CZekutextView::SetUp() {
+void CZekutextView::SetUp()
+{
     // The backing image covers every pixel: no erase to the window colour before a paint.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -30,12 +32,14 @@ void CZekutextView::SetUp() {
 
 CZekutextView::~CZekutextView() = default;
 
-void CZekutextView::StartTimer(int id, int periodMs) {
+void CZekutextView::StartTimer(int id, int periodMs)
+{
     StopTimer(id);
     if (const int qtId = startTimer(periodMs); qtId != 0) timers_[id] = qtId;
 }
 
-void CZekutextView::StopTimer(int id) {
+void CZekutextView::StopTimer(int id)
+{
     if (auto it = timers_.find(id); it != timers_.end()) {
         killTimer(it->second);
         timers_.erase(it);
@@ -44,7 +48,8 @@ void CZekutextView::StopTimer(int id) {
 
 void CZekutextView::PostQuitMessage(int exitCode) { QCoreApplication::exit(exitCode); }
 
-void CZekutextView::OnChar(int code) {
+void CZekutextView::OnChar(int code)
+{
     {
         QtSurface surface(image_, glyphs_);
         program_.HandleChar(*this, surface, code);
@@ -52,7 +57,8 @@ void CZekutextView::OnChar(int code) {
     update();
 }
 
-void CZekutextView::OnTimer(int id) {
+void CZekutextView::OnTimer(int id)
+{
     if (id != kPracticeTimerId) return;
     {
         QtSurface surface(image_, glyphs_);
@@ -61,7 +67,8 @@ void CZekutextView::OnTimer(int id) {
     update();
 }
 
-void CZekutextView::RedrawCompletely() {
+void CZekutextView::RedrawCompletely()
+{
     if (image_.size() != size()) {
         image_ = QImage(size(), QImage::Format_RGB32);
         image_.fill(Qt::white);
@@ -73,19 +80,22 @@ void CZekutextView::RedrawCompletely() {
     }
 }
 
-void CZekutextView::paintEvent(QPaintEvent* event) {
+void CZekutextView::paintEvent(QPaintEvent* event)
+{
     if (image_.size() != size()) RedrawCompletely();
     QPainter painter(this);
     painter.drawImage(event->rect(), image_, event->rect());
 }
 
-void CZekutextView::resizeEvent(QResizeEvent* event) {
+void CZekutextView::resizeEvent(QResizeEvent* event)
+{
     QWidget::resizeEvent(event);
     RedrawCompletely();
     update();
 }
 
-void CZekutextView::keyPressEvent(QKeyEvent* event) {
+void CZekutextView::keyPressEvent(QKeyEvent* event)
+{
     const std::vector<int> codes = CharCodesForKey(event->key(), event->modifiers(), event->text());
     if (codes.empty()) {
         QWidget::keyPressEvent(event);
@@ -94,7 +104,8 @@ void CZekutextView::keyPressEvent(QKeyEvent* event) {
     for (const int code : codes) OnChar(code);
 }
 
-void CZekutextView::timerEvent(QTimerEvent* event) {
+void CZekutextView::timerEvent(QTimerEvent* event)
+{
     for (const auto& [id, qtId] : timers_) {
         if (qtId == event->timerId()) {
             OnTimer(id);

@@ -16,7 +16,8 @@ namespace {
 
 bool IsPurple(QRgb p) { return qRed(p) > 96 && qBlue(p) > 96 && qGreen(p) < 80; }
 
-int CountPixels(const QImage& image, bool (*pred)(QRgb)) {
+int CountPixels(const QImage& image, bool (*pred)(QRgb))
+{
     int count = 0;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) count += pred(image.pixel(x, y));
@@ -25,25 +26,29 @@ int CountPixels(const QImage& image, bool (*pred)(QRgb)) {
 
 class ZekutextViewTest : public ::testing::Test {
 protected:
-    ZekutextViewTest() : files_(dir_.path()) {
+    ZekutextViewTest() : files_(dir_.path())
+    {
         dir_.Write("zeku001.zkt", "Fox\r\nThe fox\r\nran on\r\n");
         view_ = std::make_unique<CZekutextView>(clock_, files_);
         view_->show();
         Resize(642, 402);
     }
 
-    void Resize(int width, int height) {
+    void Resize(int width, int height)
+    {
         view_->resize(width, height);
         QCoreApplication::processEvents();
     }
 
-    void Press(int key, const QString& text) {
+    void Press(int key, const QString& text)
+    {
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
         QCoreApplication::sendEvent(view_.get(), &press);
     }
 
     // Title, menu, text 1 and its first correct character, which starts the clock.
-    void StartTyping() {
+    void StartTyping()
+    {
         Press(Qt::Key_Space, " ");
         Press(Qt::Key_1, "1");
         Press(Qt::Key_T, "T");
@@ -55,7 +60,8 @@ protected:
     std::unique_ptr<CZekutextView> view_;
 };
 
-TEST_F(ZekutextViewTest, ResizeRedrawsTheCurrentScreenAtTheNewSize) {
+TEST_F(ZekutextViewTest, ResizeRedrawsTheCurrentScreenAtTheNewSize)
+{
     const int small = CountPixels(view_->ScreenImage(), IsPurple);
     EXPECT_GT(small, 1000); // the purple border of the title screen
     struct Size {
@@ -71,7 +77,8 @@ TEST_F(ZekutextViewTest, ResizeRedrawsTheCurrentScreenAtTheNewSize) {
     EXPECT_GT(CountPixels(view_->ScreenImage(), IsPurple), 3 * small); // drawn at twice the scale
 }
 
-TEST_F(ZekutextViewTest, CharacterKeysReachTheScreensAndOtherKeysDoNothing) {
+TEST_F(ZekutextViewTest, CharacterKeysReachTheScreensAndOtherKeysDoNothing)
+{
     const QImage title = view_->ScreenImage().copy();
     Press(Qt::Key_Left, "");
     Press(Qt::Key_F2, "");
@@ -81,7 +88,8 @@ TEST_F(ZekutextViewTest, CharacterKeysReachTheScreensAndOtherKeysDoNothing) {
     EXPECT_NE(view_->ScreenImage(), title);
 }
 
-TEST_F(ZekutextViewTest, OnlyThePracticeTimerDraws) {
+TEST_F(ZekutextViewTest, OnlyThePracticeTimerDraws)
+{
     StartTyping();
     clock_.Advance(2.5);
     const QImage before = view_->ScreenImage().copy();
@@ -92,16 +100,19 @@ TEST_F(ZekutextViewTest, OnlyThePracticeTimerDraws) {
     EXPECT_NE(view_->ScreenImage(), before);
 }
 
-TEST_F(ZekutextViewTest, PracticeTimerTicksArriveAsTimerEvents) {
+TEST_F(ZekutextViewTest, PracticeTimerTicksArriveAsTimerEvents)
+{
     StartTyping();
     clock_.Advance(2.5);
     const QImage before = view_->ScreenImage().copy();
     view_->StartTimer(kPracticeTimerId, 1); // restarts the running timer, faster
-    for (int i = 0; i < 50 && view_->ScreenImage() == before; ++i) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    for (int i = 0; i < 50 && view_->ScreenImage() == before; ++i)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
     EXPECT_NE(view_->ScreenImage(), before);
 }
 
-TEST_F(ZekutextViewTest, TabIsAKeyOfTheLearnerNotAFocusMove) {
+TEST_F(ZekutextViewTest, TabIsAKeyOfTheLearnerNotAFocusMove)
+{
     const QImage title = view_->ScreenImage().copy();
     Press(Qt::Key_Tab, "\t"); // any key leaves the title for the menu
     EXPECT_NE(view_->ScreenImage(), title);

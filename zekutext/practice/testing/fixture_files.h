@@ -59,8 +59,7 @@ public:
 
     FilePtr Open(const std::string& name, OpenMode mode) override
     {
-        if (denied_.count({name, mode}) != 0)
-            return nullptr;
+        if (denied_.count({name, mode}) != 0) return nullptr;
         return files_.Open(name, mode);
     }
 

@@ -16,8 +16,7 @@ namespace zekutext::testing {
 inline std::string PracticeFile(const std::string& title, std::initializer_list<std::string> lines)
 {
     std::string bytes = title + "\r\n";
-    for (const std::string& line : lines)
-        bytes += line + "\r\n";
+    for (const std::string& line : lines) bytes += line + "\r\n";
     return bytes;
 }
 
@@ -37,8 +36,7 @@ struct ProgramFixture {
     void Key(int code) { program.HandleChar(view, surface, code); }
     void Type(std::string_view keys)
     {
-        for (char c : keys)
-            Key(static_cast<unsigned char>(c));
+        for (char c : keys) Key(static_cast<unsigned char>(c));
     }
     // Starts the program, leaves the title and chooses text n from the menu.
     void Open(int n)
@@ -52,8 +50,7 @@ struct ProgramFixture {
     {
         std::string text;
         for (const SurfaceCall& call : surface.Of(SurfaceCall::Kind::DrawGlyph))
-            if (call.y == y + 1)
-                text += call.bytes;
+            if (call.y == y + 1) text += call.bytes;
         return text;
     }
     // True when a glyph string containing `part` was drawn on dot row y.

@@ -15,7 +15,8 @@ constexpr char kFallbackFace[] = "IPAGothic";
 constexpr std::size_t kMaxFonts = 16;
 
 // A face name may come as UTF-8 or as Shift-JIS bytes.
-QString FaceName(const std::string& face) {
+QString FaceName(const std::string& face)
+{
     const QString utf8 = QString::fromUtf8(face.data(), static_cast<qsizetype>(face.size()));
     return utf8.contains(QChar::ReplacementCharacter) ? FromSjis(face) : utf8;
 }
@@ -23,7 +24,8 @@ QString FaceName(const std::string& face) {
 QRgb ToQRgb(Rgb colour) { return 0xFF000000u | colour; }
 
 // The glyph bytes with their count, so that no two glyphs share a key.
-std::uint32_t GlyphKey(std::string_view sjis) {
+std::uint32_t GlyphKey(std::string_view sjis)
+{
     std::uint32_t key = 0;
     for (std::size_t i = 0; i < std::min<std::size_t>(sjis.size(), 2); ++i)
         key = key << 8 | static_cast<unsigned char>(sjis[i]);
@@ -32,12 +34,14 @@ std::uint32_t GlyphKey(std::string_view sjis) {
 
 } // namespace
 
-QString GlyphCache::ResolveFace(const std::string& face) {
+QString GlyphCache::ResolveFace(const std::string& face)
+{
     const QString wanted = FaceName(face);
     return QFontDatabase::hasFamily(wanted) ? wanted : QString::fromLatin1(kFallbackFace);
 }
 
-const GlyphCache::ResolvedFont& GlyphCache::Resolve(const FontSpec& record) {
+const GlyphCache::ResolvedFont& GlyphCache::Resolve(const FontSpec& record)
+{
     for (const ResolvedFont& f : fonts_)
         if (f.record == record) return f;
     if (fonts_.size() >= kMaxFonts) {
@@ -54,15 +58,15 @@ const GlyphCache::ResolvedFont& GlyphCache::Resolve(const FontSpec& record) {
     font.setHintingPreference(QFont::PreferNoHinting);
     // Stretch the face so that a half-width glyph advances exactly `width` pixels.
     const int advance = QFontMetrics(font).horizontalAdvance(QLatin1Char('0'));
-    if (advance > 0 && advance != width)
-        font.setStretch(std::clamp(width * 100 / advance, 1, 4000));
+    if (advance > 0 && advance != width) font.setStretch(std::clamp(width * 100 / advance, 1, 4000));
 
     fonts_.reserve(kMaxFonts);
     fonts_.push_back({record, font, QFontMetrics(font).ascent()});
     return fonts_.back();
 }
 
-const QImage& GlyphCache::Box(const FontSpec& record, std::string_view sjis, Rgb text, Rgb background) {
+const QImage& GlyphCache::Box(const FontSpec& record, std::string_view sjis, Rgb text, Rgb background)
+{
     const ResolvedFont& font = Resolve(record);
     const auto index = static_cast<std::uint32_t>(&font - fonts_.data());
     const BoxKey key{index << 24 | GlyphKey(sjis), static_cast<std::uint64_t>(text) << 32 | background};

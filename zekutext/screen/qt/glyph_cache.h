@@ -37,7 +37,8 @@ private:
         bool operator==(const BoxKey&) const = default;
     };
     struct BoxKeyHash {
-        std::size_t operator()(const BoxKey& k) const noexcept {
+        std::size_t operator()(const BoxKey& k) const noexcept
+        {
             return std::hash<std::uint64_t>{}(k.colours * 0x9E3779B97F4A7C15ull ^ k.fontAndGlyph);
         }
     };

@@ -14,7 +14,8 @@ constexpr int kStockBrush = 2;
 constexpr int kStockPen = 3;
 constexpr int kFirstCreatedId = 16;
 
-FontSpec StockFont() {
+FontSpec StockFont()
+{
     FontSpec record;
     record.height = 16;
     record.width = 8;
@@ -26,12 +27,9 @@ QColor ToQColor(Rgb colour) { return QColor::fromRgb(0xFF000000u | colour); }
 } // namespace
 
 QtSurface::QtSurface(QImage& image, GlyphCache& glyphs)
-    : image_(image),
-      glyphs_(glyphs),
-      nextId_(kFirstCreatedId),
-      font_{DrawingObject::Kind::Font, kStockFont},
-      brush_{DrawingObject::Kind::Brush, kStockBrush},
-      pen_{DrawingObject::Kind::Pen, kStockPen} {
+    : image_(image), glyphs_(glyphs), nextId_(kFirstCreatedId), font_{DrawingObject::Kind::Font, kStockFont},
+      brush_{DrawingObject::Kind::Brush, kStockBrush}, pen_{DrawingObject::Kind::Pen, kStockPen}
+{
     objects_.push_back({font_, StockFont()});
     objects_.push_back({brush_, Rgb{0xFFFFFF}});
     objects_.push_back({pen_, Pen{1, 0x000000}});
@@ -42,7 +40,8 @@ QtSurface::~QtSurface() = default;
 void QtSurface::SetTextColor(Rgb colour) { textColour_ = colour & 0xFFFFFF; }
 void QtSurface::SetBackgroundColor(Rgb colour) { backgroundColour_ = colour & 0xFFFFFF; }
 
-DrawingObject QtSurface::Add(DrawingObject::Kind kind, Object object) {
+DrawingObject QtSurface::Add(DrawingObject::Kind kind, Object object)
+{
     const DrawingObject handle{kind, nextId_++};
     objects_.push_back({handle, std::move(object)});
     return handle;
@@ -50,21 +49,25 @@ DrawingObject QtSurface::Add(DrawingObject::Kind kind, Object object) {
 
 DrawingObject QtSurface::CreateFont(const FontSpec& record) { return Add(DrawingObject::Kind::Font, record); }
 
-DrawingObject QtSurface::CreateSolidBrush(Rgb colour) {
+DrawingObject QtSurface::CreateSolidBrush(Rgb colour)
+{
     return Add(DrawingObject::Kind::Brush, Rgb{colour & 0xFFFFFF});
 }
 
-DrawingObject QtSurface::CreatePen(int width, Rgb colour) {
+DrawingObject QtSurface::CreatePen(int width, Rgb colour)
+{
     return Add(DrawingObject::Kind::Pen, Pen{std::max(width, 1), colour & 0xFFFFFF});
 }
 
-const QtSurface::Slot* QtSurface::Find(DrawingObject handle) const {
+const QtSurface::Slot* QtSurface::Find(DrawingObject handle) const
+{
     for (const Slot& slot : objects_)
         if (slot.handle == handle) return &slot;
     return nullptr;
 }
 
-DrawingObject QtSurface::Select(DrawingObject object) {
+DrawingObject QtSurface::Select(DrawingObject object)
+{
     if (!Find(object)) return {};
     DrawingObject* selected = nullptr;
     switch (object.kind) {
@@ -76,7 +79,8 @@ DrawingObject QtSurface::Select(DrawingObject object) {
     return std::exchange(*selected, object);
 }
 
-void QtSurface::Delete(DrawingObject object) {
+void QtSurface::Delete(DrawingObject object)
+{
     // Stock objects stay, and a selected object cannot be deleted, as with GDI.
     if (object.id < kFirstCreatedId || object == font_ || object == brush_ || object == pen_) return;
     std::erase_if(objects_, [&](const Slot& slot) { return slot.handle == object; });
@@ -88,31 +92,37 @@ const FontSpec& QtSurface::SelectedFont() const { return std::get<FontSpec>(Find
 Rgb QtSurface::SelectedBrush() const { return std::get<Rgb>(Find(brush_)->object); }
 QtSurface::Pen QtSurface::SelectedPen() const { return std::get<Pen>(Find(pen_)->object); }
 
-QPainter& QtSurface::Painter() {
+QPainter& QtSurface::Painter()
+{
     if (!painter_) painter_.emplace(&image_);
     return *painter_;
 }
 
-void QtSurface::DrawGlyph(int x, int y, std::string_view sjis) {
+void QtSurface::DrawGlyph(int x, int y, std::string_view sjis)
+{
     if (image_.isNull() || sjis.empty()) return;
     Painter().drawImage(x, y, glyphs_.Box(SelectedFont(), sjis.substr(0, 2), textColour_, backgroundColour_));
 }
 
-void QtSurface::FillPixels(int left, int top, int right, int bottom, Rgb colour) {
+void QtSurface::FillPixels(int left, int top, int right, int bottom, Rgb colour)
+{
     if (image_.isNull() || right <= left || bottom <= top) return;
     Painter().fillRect(QRect(left, top, right - left, bottom - top), ToQColor(colour));
 }
 
-void QtSurface::FillRect(const PixelRect& rect) {
+void QtSurface::FillRect(const PixelRect& rect)
+{
     FillPixels(rect.left, rect.top, rect.right, rect.bottom, SelectedBrush());
 }
 
-void QtSurface::MoveTo(int x, int y) {
+void QtSurface::MoveTo(int x, int y)
+{
     penX_ = x;
     penY_ = y;
 }
 
-void QtSurface::DrawThinLine(int x0, int y0, int x1, int y1, Rgb colour) {
+void QtSurface::DrawThinLine(int x0, int y0, int x1, int y1, Rgb colour)
+{
     // Bresenham, the end point left out.
     const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
     const int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
@@ -131,7 +141,8 @@ void QtSurface::DrawThinLine(int x0, int y0, int x1, int y1, Rgb colour) {
     }
 }
 
-void QtSurface::LineTo(int x, int y) {
+void QtSurface::LineTo(int x, int y)
+{
     const Pen pen = SelectedPen();
     const int x0 = std::exchange(penX_, x), y0 = std::exchange(penY_, y);
     // A wide pen lies across the line, its extra pixels split around it with the odd one after;
@@ -153,7 +164,8 @@ void QtSurface::LineTo(int x, int y) {
     }
 }
 
-void QtSurface::ScrollPixels(const PixelRect& scroll, const PixelRect& clip, int dy) {
+void QtSurface::ScrollPixels(const PixelRect& scroll, const PixelRect& clip, int dy)
+{
     if (image_.isNull()) return;
     painter_.reset(); // the pixels are moved in memory, past the painter
     const int width = image_.width(), height = image_.height();
@@ -167,7 +179,9 @@ void QtSurface::ScrollPixels(const PixelRect& scroll, const PixelRect& clip, int
     const int bytesPerPixel = image_.depth() / 8;
     const auto offset = static_cast<std::size_t>(left * bytesPerPixel);
     const auto bytes = static_cast<std::size_t>((right - left) * bytesPerPixel);
-    const auto move = [&](int row) { std::memmove(image_.scanLine(row) + offset, image_.scanLine(row - dy) + offset, bytes); };
+    const auto move = [&](int row) {
+        std::memmove(image_.scanLine(row) + offset, image_.scanLine(row - dy) + offset, bytes);
+    };
     if (dy < 0)
         for (int row = top; row < bottom; ++row) move(row);
     else

@@ -15,7 +15,8 @@ namespace {
 
 class GuiEnvironment : public ::testing::Environment {
 public:
-    void SetUp() override {
+    void SetUp() override
+    {
         static int argc = 1;
         static char name[] = "qt_surface_test";
         static char* argv[] = {name, nullptr};
@@ -30,13 +31,11 @@ const auto* const kGuiEnvironment = ::testing::AddGlobalTestEnvironment(new GuiE
 
 constexpr QRgb kUntouched = 0xFF808080; // grey never drawn by the screens
 
-bool IsColour(const QImage& image, int x, int y, Rgb colour) {
-    return image.pixel(x, y) == (0xFF000000u | colour);
-}
+bool IsColour(const QImage& image, int x, int y, Rgb colour) { return image.pixel(x, y) == (0xFF000000u | colour); }
 
 // True when every pixel of the inclusive rectangle passes.
-template <typename Pred>
-bool All(const QImage& image, int x1, int y1, int x2, int y2, Pred pred) {
+template <typename Pred> bool All(const QImage& image, int x1, int y1, int x2, int y2, Pred pred)
+{
     for (int y = y1; y <= y2; ++y)
         for (int x = x1; x <= x2; ++x)
             if (!pred(image.pixel(x, y))) return false;
@@ -48,7 +47,8 @@ bool Dark(QRgb p) { return qGray(p) < 96; }
 // The character screen at 642 x 402 pixels, where dot (y, x) is pixel (y + 1, x + 1).
 class QtSurfaceTest : public ::testing::Test {
 protected:
-    QtSurfaceTest() : image_(642, 402, QImage::Format_RGB32) {
+    QtSurfaceTest() : image_(642, 402, QImage::Format_RGB32)
+    {
         image_.fill(kUntouched);
         screen_.clientRect = {0, 0, 642, 402};
     }
@@ -58,7 +58,8 @@ protected:
     TextScreen screen_;
 };
 
-TEST_F(QtSurfaceTest, FillBoxFillsUpToButNotIncludingTheFarEdges) {
+TEST_F(QtSurfaceTest, FillBoxFillsUpToButNotIncludingTheFarEdges)
+{
     {
         QtSurface s(image_, glyphs_);
         screen_.FillBox(s, 344, 0, 392, 640, ColorRed);
@@ -72,7 +73,8 @@ TEST_F(QtSurfaceTest, FillBoxFillsUpToButNotIncludingTheFarEdges) {
     EXPECT_TRUE(All(image_, 640, 345, 641, 391, untouched));
 }
 
-TEST_F(QtSurfaceTest, ClearScreenCoversTheWholeClientArea) {
+TEST_F(QtSurfaceTest, ClearScreenCoversTheWholeClientArea)
+{
     {
         QtSurface s(image_, glyphs_);
         screen_.ClearScreen(s);
@@ -80,7 +82,8 @@ TEST_F(QtSurfaceTest, ClearScreenCoversTheWholeClientArea) {
     EXPECT_TRUE(All(image_, 0, 0, 641, 401, [](QRgb p) { return p == 0xFFFFFFFF; }));
 }
 
-TEST_F(QtSurfaceTest, GlyphBoxesSitOnTheDotGrid) {
+TEST_F(QtSurfaceTest, GlyphBoxesSitOnTheDotGrid)
+{
     {
         QtSurface s(image_, glyphs_);
         TextScreen::SetColors(s, ColorBlack, ColorWhite);
@@ -98,18 +101,20 @@ TEST_F(QtSurfaceTest, GlyphBoxesSitOnTheDotGrid) {
     EXPECT_TRUE(All(image_, 17, 87, 17, 102, untouched));
 }
 
-TEST_F(QtSurfaceTest, BlankModeDrawsBackgroundBoxesOnly) {
+TEST_F(QtSurfaceTest, BlankModeDrawsBackgroundBoxesOnly)
+{
     {
         QtSurface s(image_, glyphs_);
         TextScreen::SetColors(s, ColorBlack, ColorTeal);
-        screen_.EraseText(s, 86, 0, "a\x82\xa0");  // a, then the double-byte character
+        screen_.EraseText(s, 86, 0, "a\x82\xa0"); // a, then the double-byte character
     }
     const auto teal = [](QRgb p) { return p == 0xFF008080; };
     EXPECT_TRUE(All(image_, 1, 87, 24, 102, teal)); // 8 + 16 pixels: one full-width blank
     EXPECT_TRUE(All(image_, 25, 87, 25, 102, [](QRgb p) { return p == kUntouched; }));
 }
 
-TEST_F(QtSurfaceTest, DoubleByteGlyphIsTwoColumnsWide) {
+TEST_F(QtSurfaceTest, DoubleByteGlyphIsTwoColumnsWide)
+{
     {
         QtSurface s(image_, glyphs_);
         TextScreen::SetColors(s, ColorBlack, ColorWhite);
@@ -120,7 +125,8 @@ TEST_F(QtSurfaceTest, DoubleByteGlyphIsTwoColumnsWide) {
     EXPECT_FALSE(All(image_, 1, 1, 16, 16, [](QRgb p) { return !Dark(p); }));
 }
 
-TEST_F(QtSurfaceTest, UndecodableBytesDrawABlankBox) {
+TEST_F(QtSurfaceTest, UndecodableBytesDrawABlankBox)
+{
     const char* const cases[] = {"\xff", "\x82", "\x85\x40", "\x01"};
     for (const char* glyph : cases) {
         image_.fill(kUntouched);
@@ -138,7 +144,8 @@ TEST_F(QtSurfaceTest, UndecodableBytesDrawABlankBox) {
     }
 }
 
-TEST_F(QtSurfaceTest, PrintOnBarFillsExactlyTheGlyphBoxes) {
+TEST_F(QtSurfaceTest, PrintOnBarFillsExactlyTheGlyphBoxes)
+{
     {
         QtSurface s(image_, glyphs_);
         screen_.PrintOnBar(s, 126, 24, "abc", ColorRed);
@@ -154,7 +161,8 @@ TEST_F(QtSurfaceTest, PrintOnBarFillsExactlyTheGlyphBoxes) {
     EXPECT_TRUE(All(image_, 49, 127, 49, 142, untouched));
 }
 
-TEST_F(QtSurfaceTest, CellFrameOutlinesOneCell) {
+TEST_F(QtSurfaceTest, CellFrameOutlinesOneCell)
+{
     image_.fill(Qt::white);
     {
         QtSurface s(image_, glyphs_);
@@ -170,7 +178,8 @@ TEST_F(QtSurfaceTest, CellFrameOutlinesOneCell) {
     }
 }
 
-TEST_F(QtSurfaceTest, UnderlineSpansTheTextColumnsWithItsPenWidth) {
+TEST_F(QtSurfaceTest, UnderlineSpansTheTextColumnsWithItsPenWidth)
+{
     image_.fill(Qt::white);
     {
         QtSurface s(image_, glyphs_);
@@ -185,7 +194,8 @@ TEST_F(QtSurfaceTest, UnderlineSpansTheTextColumnsWithItsPenWidth) {
     }
 }
 
-TEST_F(QtSurfaceTest, RuleSpansTheFullWidth) {
+TEST_F(QtSurfaceTest, RuleSpansTheFullWidth)
+{
     image_.fill(Qt::white);
     {
         QtSurface s(image_, glyphs_);
@@ -196,7 +206,8 @@ TEST_F(QtSurfaceTest, RuleSpansTheFullWidth) {
     EXPECT_TRUE(All(image_, 0, 85, 641, 85, [](QRgb p) { return p == 0xFFFFFFFF; }));
 }
 
-TEST_F(QtSurfaceTest, ScrollUpMovesTheAreaBelowTheTopAndKeepsTheFreedStrip) {
+TEST_F(QtSurfaceTest, ScrollUpMovesTheAreaBelowTheTopAndKeepsTheFreedStrip)
+{
     const auto rowColour = [](int y) { return 0xFF000000u | static_cast<QRgb>(y * 40503 % 0xFFFFFF); };
     for (int y = 0; y < 402; ++y)
         for (int x = 0; x < 642; ++x) image_.setPixel(x, y, rowColour(y));
@@ -210,7 +221,8 @@ TEST_F(QtSurfaceTest, ScrollUpMovesTheAreaBelowTheTopAndKeepsTheFreedStrip) {
     }
 }
 
-TEST_F(QtSurfaceTest, ScrollStaysInsideTheImageAndTheClip) {
+TEST_F(QtSurfaceTest, ScrollStaysInsideTheImageAndTheClip)
+{
     for (int y = 0; y < 402; ++y)
         for (int x = 0; x < 642; ++x) image_.setPixel(x, y, 0xFF000000u | static_cast<QRgb>(y << 8 | x % 256));
     const QImage before = image_;
@@ -228,7 +240,8 @@ TEST_F(QtSurfaceTest, ScrollStaysInsideTheImageAndTheClip) {
     }
 }
 
-TEST_F(QtSurfaceTest, SelectReturnsThePreviousObjectAndNothingIsLeftBehind) {
+TEST_F(QtSurfaceTest, SelectReturnsThePreviousObjectAndNothingIsLeftBehind)
+{
     QtSurface s(image_, glyphs_);
     const DrawingObject brush = s.CreateSolidBrush(ColorRed);
     const DrawingObject stock = s.Select(brush);
@@ -251,7 +264,8 @@ TEST_F(QtSurfaceTest, SelectReturnsThePreviousObjectAndNothingIsLeftBehind) {
     EXPECT_EQ(s.LiveObjectCount(), 0);
 }
 
-TEST_F(QtSurfaceTest, LargeGlyphsFillTheirBoxWidth) {
+TEST_F(QtSurfaceTest, LargeGlyphsFillTheirBoxWidth)
+{
     // At 3 x 3 cells per dot a half-width letter is 24 pixels wide; the font must be scaled to it.
     QImage big(1922, 1202, QImage::Format_RGB32);
     big.fill(Qt::white);
@@ -274,18 +288,24 @@ TEST_F(QtSurfaceTest, LargeGlyphsFillTheirBoxWidth) {
     EXPECT_GE(right - left + 1, 16);
 }
 
-TEST(SjisTextTest, DecodesShiftJisAndMarksBadBytes) {
+TEST(SjisTextTest, DecodesShiftJisAndMarksBadBytes)
+{
     EXPECT_EQ(FromSjis("abc"), QStringLiteral("abc"));
-    EXPECT_EQ(FromSjis("\x83\x5b\x83\x4e" "TEXT"), QString::fromUtf16(u"ゼクTEXT"));
+    EXPECT_EQ(FromSjis("\x83\x5b\x83\x4e"
+                       "TEXT"),
+              QString::fromUtf16(u"ゼクTEXT"));
     EXPECT_EQ(FromSjis("\xb1\xde"), QString::fromUtf16(u"ｱﾞ"));
-    EXPECT_EQ(FromSjis("a\xff" "b"), QString::fromUtf16(u"a\uFFFDb"));
+    EXPECT_EQ(FromSjis("a\xff"
+                       "b"),
+              QString::fromUtf16(u"a\uFFFDb"));
     EXPECT_EQ(FromSjis("a\x82"), QString::fromUtf16(u"a\uFFFD"));
     EXPECT_EQ(SjisGlyphText("\x82\xa0"), QString::fromUtf16(u"あ"));
     EXPECT_TRUE(SjisGlyphText("\x82").isEmpty());
     EXPECT_TRUE(SjisGlyphText("ab").isEmpty());
 }
 
-TEST(GlyphCacheTest, MissingFaceFallsBackToIpaGothic) {
+TEST(GlyphCacheTest, MissingFaceFallsBackToIpaGothic)
+{
     EXPECT_EQ(GlyphCache::ResolveFace("\x82\x6c\x82\x72 \x83\x53\x83\x56\x83\x62\x83\x4e"), "IPAGothic");
     EXPECT_EQ(GlyphCache::ResolveFace("IPAMincho"), "IPAMincho");
 }

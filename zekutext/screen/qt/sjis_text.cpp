@@ -10,7 +10,8 @@ namespace {
 class Cp932Decoder {
 public:
     Cp932Decoder() : cd_(iconv_open("UTF-16LE", "CP932")) {}
-    ~Cp932Decoder() {
+    ~Cp932Decoder()
+    {
         if (cd_ != kNone) iconv_close(cd_);
     }
     Cp932Decoder(const Cp932Decoder&) = delete;
@@ -18,7 +19,8 @@ public:
 
     // Converts as much as it can; returns false on an invalid or incomplete sequence, leaving `in`
     // at the offending byte.
-    bool Convert(std::string_view& in, QString& out) {
+    bool Convert(std::string_view& in, QString& out)
+    {
         if (cd_ == kNone) return false;
         iconv(cd_, nullptr, nullptr, nullptr, nullptr);
         char16_t buffer[256];
@@ -42,14 +44,16 @@ private:
     iconv_t cd_;
 };
 
-Cp932Decoder& Decoder() {
+Cp932Decoder& Decoder()
+{
     static Cp932Decoder decoder;
     return decoder;
 }
 
 } // namespace
 
-QString FromSjis(std::string_view sjis) {
+QString FromSjis(std::string_view sjis)
+{
     QString out;
     out.reserve(static_cast<qsizetype>(sjis.size()));
     while (!Decoder().Convert(sjis, out)) {
@@ -60,7 +64,8 @@ QString FromSjis(std::string_view sjis) {
     return out;
 }
 
-QString SjisGlyphText(std::string_view sjis) {
+QString SjisGlyphText(std::string_view sjis)
+{
     QString out;
     if (sjis.empty() || !Decoder().Convert(sjis, out)) return {};
     return out.size() == 1 ? out : QString();

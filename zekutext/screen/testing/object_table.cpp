@@ -100,8 +100,7 @@ bool ObjectTable::StockSelected() const
 int ObjectTable::LiveCount() const
 {
     int live = 0;
-    for (const auto& [id, info] : objects_)
-        live += id > 0 && info.alive;
+    for (const auto& [id, info] : objects_) live += id > 0 && info.alive;
     return live;
 }
 

@@ -11,9 +11,9 @@ namespace zekutext::testing {
 // What a test surface knows of one drawing object.
 struct ObjectInfo {
     DrawingObject::Kind kind = DrawingObject::Kind::None;
-    FontSpec font;      // fonts
-    Rgb colour = 0;     // brushes and pens
-    int penWidth = 0;   // pens
+    FontSpec font;    // fonts
+    Rgb colour = 0;   // brushes and pens
+    int penWidth = 0; // pens
     bool alive = true;
 };
 

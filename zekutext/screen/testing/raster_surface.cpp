@@ -13,8 +13,7 @@ RasterSurface::RasterSurface(int width, int height, Rgb initial)
 
 void RasterSurface::Set(int x, int y, Rgb colour)
 {
-    if (Inside(x, y))
-        pixels_[Index(x, y)] = colour;
+    if (Inside(x, y)) pixels_[Index(x, y)] = colour;
 }
 
 void RasterSurface::Fill(Rgb colour) { std::fill(pixels_.begin(), pixels_.end(), colour); }
@@ -22,8 +21,7 @@ void RasterSurface::Fill(Rgb colour) { std::fill(pixels_.begin(), pixels_.end(),
 void RasterSurface::FillArea(const PixelRect& area, Rgb colour)
 {
     for (int y = std::max(area.top, 0); y < std::min(area.bottom, height_); ++y)
-        for (int x = std::max(area.left, 0); x < std::min(area.right, width_); ++x)
-            pixels_[Index(x, y)] = colour;
+        for (int x = std::max(area.left, 0); x < std::min(area.right, width_); ++x) pixels_[Index(x, y)] = colour;
 }
 
 void RasterSurface::DrawGlyph(int x, int y, std::string_view sjis)
@@ -31,8 +29,7 @@ void RasterSurface::DrawGlyph(int x, int y, std::string_view sjis)
     const FontSpec& font = objects_.Selected(DrawingObject::Kind::Font).font;
     const int boxWidth = font.width * (sjis.size() == 2 ? 2 : 1);
     FillArea({x, y, x + boxWidth, y + font.height}, backgroundColour_);
-    if (sjis != " " && sjis != "\x81\x40")
-        Set(x + boxWidth / 2, y + font.height / 2, textColour_);
+    if (sjis != " " && sjis != "\x81\x40") Set(x + boxWidth / 2, y + font.height / 2, textColour_);
 }
 
 void RasterSurface::FillRect(const PixelRect& rect)
@@ -77,8 +74,7 @@ void RasterSurface::ScrollPixels(const PixelRect& scroll, const PixelRect& clip,
     const std::vector<Rgb> before = pixels_;
     for (int y = std::max(scroll.top, 0); y < std::min(scroll.bottom, height_); ++y) {
         const int to = y + dy;
-        if (to < clip.top || to >= clip.bottom || to < 0 || to >= height_)
-            continue;
+        if (to < clip.top || to >= clip.bottom || to < 0 || to >= height_) continue;
         for (int x = std::max({scroll.left, clip.left, 0}); x < std::min({scroll.right, clip.right, width_}); ++x)
             pixels_[Index(x, to)] = before[Index(x, y)];
     }
@@ -88,8 +84,7 @@ bool RasterSurface::AllOf(const PixelRect& area, Rgb colour) const
 {
     for (int y = area.top; y < area.bottom; ++y)
         for (int x = area.left; x < area.right; ++x)
-            if (!Inside(x, y) || pixels_[Index(x, y)] != colour)
-                return false;
+            if (!Inside(x, y) || pixels_[Index(x, y)] != colour) return false;
     return true;
 }
 

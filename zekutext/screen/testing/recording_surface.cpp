@@ -15,22 +15,19 @@ void RecordingSurface::SetTextColor(Rgb colour)
 {
     textColour_ = colour;
     Record(Kind::SetTextColor).colour = colour;
-    if (target_)
-        target_->SetTextColor(colour);
+    if (target_) target_->SetTextColor(colour);
 }
 
 void RecordingSurface::SetBackgroundColor(Rgb colour)
 {
     backgroundColour_ = colour;
     Record(Kind::SetBackgroundColor).colour = colour;
-    if (target_)
-        target_->SetBackgroundColor(colour);
+    if (target_) target_->SetBackgroundColor(colour);
 }
 
 DrawingObject RecordingSurface::Created(Kind kind, DrawingObject own, DrawingObject targets)
 {
-    if (target_)
-        targetObjects_[own.id] = targets;
+    if (target_) targetObjects_[own.id] = targets;
     Record(kind).object = own;
     return own;
 }
@@ -81,10 +78,8 @@ DrawingObject RecordingSurface::Select(DrawingObject object)
     if (target_) {
         // The target's stock objects are learnt as they come back, so they can be selected again.
         const auto twin = targetObjects_.find(object.id);
-        const DrawingObject targetPrevious =
-            target_->Select(twin != targetObjects_.end() ? twin->second : object);
-        if (previous)
-            targetObjects_.try_emplace(previous.id, targetPrevious);
+        const DrawingObject targetPrevious = target_->Select(twin != targetObjects_.end() ? twin->second : object);
+        if (previous) targetObjects_.try_emplace(previous.id, targetPrevious);
     }
     return previous;
 }
@@ -95,8 +90,7 @@ void RecordingSurface::Delete(DrawingObject object)
     objects_.Delete(object);
     if (target_) {
         const auto twin = targetObjects_.find(object.id);
-        if (twin != targetObjects_.end())
-            target_->Delete(twin->second);
+        if (twin != targetObjects_.end()) target_->Delete(twin->second);
     }
 }
 
@@ -109,8 +103,7 @@ void RecordingSurface::DrawGlyph(int x, int y, std::string_view sjis)
     call.font = objects_.Selected(DrawingObject::Kind::Font).font;
     call.textColour = textColour_;
     call.backgroundColour = backgroundColour_;
-    if (target_)
-        target_->DrawGlyph(x, y, sjis);
+    if (target_) target_->DrawGlyph(x, y, sjis);
 }
 
 void RecordingSurface::FillRect(const PixelRect& rect)
@@ -118,8 +111,7 @@ void RecordingSurface::FillRect(const PixelRect& rect)
     SurfaceCall& call = Record(Kind::FillRect);
     call.rect = rect;
     call.colour = objects_.Selected(DrawingObject::Kind::Brush).colour;
-    if (target_)
-        target_->FillRect(rect);
+    if (target_) target_->FillRect(rect);
 }
 
 void RecordingSurface::MoveTo(int x, int y)
@@ -127,8 +119,7 @@ void RecordingSurface::MoveTo(int x, int y)
     SurfaceCall& call = Record(Kind::MoveTo);
     call.x = positionX_ = x;
     call.y = positionY_ = y;
-    if (target_)
-        target_->MoveTo(x, y);
+    if (target_) target_->MoveTo(x, y);
 }
 
 void RecordingSurface::LineTo(int x, int y)
@@ -141,8 +132,7 @@ void RecordingSurface::LineTo(int x, int y)
     call.y = positionY_ = y;
     call.colour = pen.colour;
     call.penWidth = pen.penWidth;
-    if (target_)
-        target_->LineTo(x, y);
+    if (target_) target_->LineTo(x, y);
 }
 
 void RecordingSurface::ScrollPixels(const PixelRect& scroll, const PixelRect& clip, int dy)
@@ -151,16 +141,14 @@ void RecordingSurface::ScrollPixels(const PixelRect& scroll, const PixelRect& cl
     call.rect = scroll;
     call.clip = clip;
     call.dy = dy;
-    if (target_)
-        target_->ScrollPixels(scroll, clip, dy);
+    if (target_) target_->ScrollPixels(scroll, clip, dy);
 }
 
 std::vector<SurfaceCall> RecordingSurface::Of(Kind kind) const
 {
     std::vector<SurfaceCall> found;
     for (const SurfaceCall& call : calls_)
-        if (call.kind == kind)
-            found.push_back(call);
+        if (call.kind == kind) found.push_back(call);
     return found;
 }
 
@@ -168,8 +156,7 @@ std::string RecordingSurface::DrawnText() const
 {
     std::string text;
     for (const SurfaceCall& call : calls_)
-        if (call.kind == Kind::DrawGlyph)
-            text += call.bytes;
+        if (call.kind == Kind::DrawGlyph) text += call.bytes;
     return text;
 }
 

@@ -10,20 +10,30 @@ namespace zekutext::testing {
 // One call made on a RecordingSurface, with the state in effect at that moment.
 struct SurfaceCall {
     enum class Kind {
-        SetTextColor, SetBackgroundColor, CreateFont, CreateBrush, CreatePen, Select, Delete,
-        DrawGlyph, FillRect, MoveTo, LineTo, ScrollPixels
+        SetTextColor,
+        SetBackgroundColor,
+        CreateFont,
+        CreateBrush,
+        CreatePen,
+        Select,
+        Delete,
+        DrawGlyph,
+        FillRect,
+        MoveTo,
+        LineTo,
+        ScrollPixels
     };
     Kind kind = Kind::SetTextColor;
-    DrawingObject object;      // Create*, Select, Delete
-    Rgb colour = 0;            // Set*Color, CreateBrush, CreatePen; FillRect and LineTo: brush/pen colour
-    int penWidth = 0;          // CreatePen; LineTo: width of the selected pen
-    int x = 0, y = 0;          // DrawGlyph: top-left corner; MoveTo, LineTo: target point
-    int fromX = 0, fromY = 0;  // LineTo: the current position it starts at
-    PixelRect rect, clip;      // FillRect: rect; ScrollPixels: scroll and clip
-    int dy = 0;                // ScrollPixels
-    std::string bytes;         // DrawGlyph: the Shift-JIS glyph
-    FontSpec font;             // CreateFont; DrawGlyph: the selected font
-    Rgb textColour = 0;        // DrawGlyph: colours in effect
+    DrawingObject object;     // Create*, Select, Delete
+    Rgb colour = 0;           // Set*Color, CreateBrush, CreatePen; FillRect and LineTo: brush/pen colour
+    int penWidth = 0;         // CreatePen; LineTo: width of the selected pen
+    int x = 0, y = 0;         // DrawGlyph: top-left corner; MoveTo, LineTo: target point
+    int fromX = 0, fromY = 0; // LineTo: the current position it starts at
+    PixelRect rect, clip;     // FillRect: rect; ScrollPixels: scroll and clip
+    int dy = 0;               // ScrollPixels
+    std::string bytes;        // DrawGlyph: the Shift-JIS glyph
+    FontSpec font;            // CreateFont; DrawGlyph: the selected font
+    Rgb textColour = 0;       // DrawGlyph: colours in effect
     Rgb backgroundColour = 0;
 };
 
