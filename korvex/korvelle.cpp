@@ -78,10 +78,10 @@ void TKorvelle::btnKeybordClick()
     for (TKeyEntry& entry : keyTable.entries) {
         const int finger = FingerIndex(entry.home);
         if (!entry.panel || finger < 0) continue;
-        entry.panel->SetColour(keysColoured ? timeRecord.fingerColor[static_cast<std::size_t>(finger)]
+        entry.panel->SetColour(keysColoured ? RgbPart(timeRecord.fingerColor[static_cast<std::size_t>(finger)])
                                             : kButtonFaceColour);
     }
-    pnSP_->SetColour(keysColoured ? timeRecord.fingerColor[kThumbFinger] : kButtonFaceColour);
+    pnSP_->SetColour(keysColoured ? RgbPart(timeRecord.fingerColor[kThumbFinger]) : kButtonFaceColour);
 }
 
 void TKorvelle::ShowModalForm(Form& dialog)

@@ -91,6 +91,16 @@ TEST_F(MainWindowTest, ColourButtonTogglesTheFingerColours)
     EXPECT_EQ(Control("Panel11").colour(), kGrey);
 }
 
+TEST_F(MainWindowTest, StoredColourWithAStrayHighByteShowsItsRgbPart)
+{
+    // A record file may hold any bytes; 0xFF000000 must not turn into the button-face colour.
+    Main().timeRecord.fingerColor[0] = 0xFF000000u;
+    Main().timeRecord.fingerColor[kThumbFinger] = 0xFE00FF00u;
+    Main().btnKeybordClick();
+    EXPECT_EQ(Control("Panel26").colour(), RgbColour(0, 0, 0));
+    EXPECT_EQ(Control("pnSP").colour(), RgbColour(0, 255, 0));
+}
+
 TEST_F(MainWindowTest, StartingARunMakesTheNextColourPressColour)
 {
     Main().btnKeybordClick();

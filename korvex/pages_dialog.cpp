@@ -77,7 +77,7 @@ void TPagesDlg::onShow()
     form.Get("pnAllMissType").SetCaption(FormatText("%d", r.totalMisses));
 
     for (const ColourSquare& square : kColourSquares)
-        form.Get(square.name).SetColour(r.fingerColor[static_cast<std::size_t>(square.finger)]);
+        form.Get(square.name).SetColour(RgbPart(r.fingerColor[static_cast<std::size_t>(square.finger)]));
 
     PaintMissMap();
 }

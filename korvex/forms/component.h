@@ -16,6 +16,9 @@ constexpr Colour kButtonFaceColour = 0xFF000000u;
 // Stands for the system's window-text colour.
 constexpr Colour kWindowTextColour = 0xFE000000u;
 
+// The RGB part of a colour read from a file; a stray high byte must not pose as a system colour.
+constexpr Colour RgbPart(Colour c) { return c & 0x00FFFFFFu; }
+
 enum class ComponentClass {
     Panel,         // TPanel: a key, a display, a bevelled box
     PictureButton, // speed button with a 16 x 16 picture and a hint
