@@ -87,12 +87,19 @@ private:
     void SetTools(bool enabled);
     char ChooseLessonKey(char previous, int rowMask);
     bool WaitForLessonKey(char k);
+    void JudgeLessonKey(std::uint16_t code);
     void ShowModalForm(Form& dialog);
 
     Platform& platform_;
     FileLayer& files_;
     Form* pagesDlg_ = nullptr;
     Form* aboutBox_ = nullptr;
+
+    // The key a form-position lesson waits for (NUL while none is pending) and how the wait ended.
+    // Every key-down is judged as it arrives, so none is lost when several come in one pass.
+    enum class LessonAnswer { None, Reached, Escaped };
+    char lessonKey_ = '\0';
+    LessonAnswer lessonAnswer_ = LessonAnswer::None;
 
     Component* display_ = nullptr;
     Component* lcd_ = nullptr;

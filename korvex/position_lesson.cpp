@@ -49,23 +49,40 @@ char TKorvelle::ChooseLessonKey(char previous, int rowMask)
 // Whether the learner reached the key (false: Esc, or the program is ending).
 bool TKorvelle::WaitForLessonKey(char k)
 {
-    TKeyStat& stat = timeRecord.keyStats[StatIndex(k)];
-    for (;;) {
+    lessonKey_ = k;
+    lessonAnswer_ = LessonAnswer::None;
+    while (lessonAnswer_ == LessonAnswer::None && !platform_.Quitting()) {
         lastKey = 0;
         platform_.ProcessMessages(-1);
-        if (platform_.Quitting() || lastKey == kVkEscape) return false;
-        // Codes beyond the key table are no key of the picture; they count as misses below.
-        if (lastKey < kKeyCodeCount) {
-            const TKeyEntry& pressed = keyTable[lastKey];
-            const bool letter = k >= 'A' && k <= 'Z';
-            if ((letter ? pressed.shiftChar : pressed.plainChar) == k) return true;
-        }
-        if (lastKey != 0) {
-            AddToCount(timeRecord.totalMisses, 1);
-            AddToCount(stat.misses, 1);
-            AddToCount(timeRecord.runMisses, 1);
+    }
+    lessonKey_ = '\0';
+    return lessonAnswer_ == LessonAnswer::Reached;
+}
+
+// One key-down while a lesson key is pending: Esc ends the wait, the key that carries the
+// character reaches it (whatever the Shift state), any other key is a miss of the pending key.
+void TKorvelle::JudgeLessonKey(std::uint16_t code)
+{
+    const char k = lessonKey_;
+    if (code == kVkEscape) {
+        lessonAnswer_ = LessonAnswer::Escaped;
+        lessonKey_ = '\0';
+        return;
+    }
+    // Codes beyond the key table are no key of the picture; they count as misses below.
+    if (code < kKeyCodeCount) {
+        const TKeyEntry& pressed = keyTable[code];
+        const bool letter = k >= 'A' && k <= 'Z';
+        if ((letter ? pressed.shiftChar : pressed.plainChar) == k) {
+            lessonAnswer_ = LessonAnswer::Reached;
+            lessonKey_ = '\0';
+            return;
         }
     }
+    if (code == 0) return;
+    AddToCount(timeRecord.totalMisses, 1);
+    AddToCount(timeRecord.keyStats[StatIndex(k)].misses, 1);
+    AddToCount(timeRecord.runMisses, 1);
 }
 
 void TKorvelle::RunPositionLesson()

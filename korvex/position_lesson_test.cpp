@@ -189,6 +189,24 @@ TEST_F(PositionLessonTest, KeysDuringTheCountdownAreNotJudged)
     EXPECT_EQ(Main().timeRecord.totalMisses, 0);
 }
 
+TEST_F(PositionLessonTest, EveryKeyDownIsJudgedEvenWhenSeveralArriveTogether)
+{
+    // A busy moment can hand over a key-down together with its key-up, or two key-downs at once.
+    PresentHomeRowKeys({0 /* A */, 1 /* S */});
+    platform.KeyDownAt(kLessonStart + 100, 'D');
+    platform.KeyDownAt(kLessonStart + 100, 'F');
+    platform.KeyUpAt(kLessonStart + 100, 'F');
+    platform.KeyDownAt(kLessonStart + 200, 'A');
+    platform.KeyUpAt(kLessonStart + 200, 'A');
+    platform.At(kLessonStart + 250, [this] { presented.push_back(PendingChar()); });
+    PressAt(kLessonStart + 300, kVkEscape);
+    Main().btnLessonClick();
+    EXPECT_EQ(Stat('A').misses, 2);
+    EXPECT_EQ(Main().timeRecord.totalMisses, 2);
+    EXPECT_EQ(presented, "S"); // the A was taken
+    EXPECT_EQ(Stat('A').trials, 1);
+}
+
 TEST_F(PositionLessonTest, LessonEndsWhenTheProgramQuits)
 {
     Main().btnLessonClick(); // no key ever comes

@@ -101,6 +101,7 @@ void TKorvelle::MemoKeyDown(std::uint16_t& key, ShiftState shift)
     const std::uint16_t code = key;
     lastKey = code;
     key = 0; // the memo itself does nothing with the key
+    if (lessonKey_ != '\0') JudgeLessonKey(code);
     if (code >= kKeyCodeCount) return;
     ReleasePressedKey();
     TKeyEntry& entry = keyTable[code];
