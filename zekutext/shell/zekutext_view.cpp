@@ -50,21 +50,17 @@ void CZekutextView::PostQuitMessage(int exitCode) { QCoreApplication::exit(exitC
 
 void CZekutextView::OnChar(int code)
 {
-    {
-        QtSurface surface(image_, glyphs_);
-        program_.HandleChar(*this, surface, code);
-    }
-    update();
+    QtSurface surface(image_, glyphs_);
+    program_.HandleChar(*this, surface, code);
+    ShowChanged(surface.ChangedArea());
 }
 
 void CZekutextView::OnTimer(int id)
 {
     if (id != kPracticeTimerId) return;
-    {
-        QtSurface surface(image_, glyphs_);
-        program_.TimerTick(surface);
-    }
-    update();
+    QtSurface surface(image_, glyphs_);
+    program_.TimerTick(surface);
+    ShowChanged(surface.ChangedArea());
 }
 
 void CZekutextView::RedrawCompletely()
@@ -80,9 +76,18 @@ void CZekutextView::RedrawCompletely()
     }
 }
 
+void CZekutextView::ShowChanged(const QRect& area)
+{
+    if (area.isEmpty()) return;
+    ownPaintPending_ = true;
+    update(area);
+}
+
 void CZekutextView::paintEvent(QPaintEvent* event)
 {
-    if (image_.size() != size()) RedrawCompletely();
+    // An expose redraws from the state, so the records screen shows the time of this repaint.
+    if (!ownPaintPending_ || image_.size() != size()) RedrawCompletely();
+    ownPaintPending_ = false;
     QPainter painter(this);
     painter.drawImage(event->rect(), image_, event->rect());
 }
@@ -91,6 +96,7 @@ void CZekutextView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     RedrawCompletely();
+    ownPaintPending_ = true;
     update();
 }
 

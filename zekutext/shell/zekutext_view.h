@@ -13,7 +13,8 @@
 namespace zekutext {
 
 // The client area of the main window: the character screen. Every screen is drawn into a
-// backing image of the client size, which a paint event only copies to the window.
+// backing image of the client size. A repaint of the window system draws the current screen
+// anew; the paints that follow a key, a timer tick or a resize only copy what was drawn.
 class CZekutextView final : public QWidget, public PracticeView {
 public:
     // Reads the records and the practice text titles of the current directory.
@@ -46,12 +47,15 @@ private:
     void SetUp();
     // Redraws the current screen completely at the size of the client area.
     void RedrawCompletely();
+    // Asks for a paint of what an event has drawn into the backing image.
+    void ShowChanged(const QRect& area);
 
     TextScreen screen_;
     PracticeProgram program_;
     GlyphCache glyphs_;
     QImage image_;
-    std::map<int, int> timers_; // timer identifier of the practice logic -> Qt timer id
+    std::map<int, int> timers_;    // timer identifier of the practice logic -> Qt timer id
+    bool ownPaintPending_ = false; // the next paint only shows what an event or resize drew
 };
 
 } // namespace zekutext

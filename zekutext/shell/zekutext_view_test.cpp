@@ -111,6 +111,17 @@ TEST_F(ZekutextViewTest, PracticeTimerTicksArriveAsTimerEvents)
     EXPECT_NE(view_->ScreenImage(), before);
 }
 
+TEST_F(ZekutextViewTest, AnExposeRedrawsTheRecordsWithTheTimeOfThatRepaint)
+{
+    Press(Qt::Key_Space, " ");
+    Press(Qt::Key_7, "7");
+    QCoreApplication::processEvents(); // the paint that only shows what the key drew
+    const QImage drawn = view_->ScreenImage().copy();
+    clock_.Advance(65);
+    view_->repaint();                       // as when the window is uncovered
+    EXPECT_NE(view_->ScreenImage(), drawn); // this program run's time now reads 1 minute 5 seconds
+}
+
 TEST_F(ZekutextViewTest, TabIsAKeyOfTheLearnerNotAFocusMove)
 {
     const QImage title = view_->ScreenImage().copy();

@@ -101,13 +101,17 @@ QPainter& QtSurface::Painter()
 void QtSurface::DrawGlyph(int x, int y, std::string_view sjis)
 {
     if (image_.isNull() || sjis.empty()) return;
-    Painter().drawImage(x, y, glyphs_.Box(SelectedFont(), sjis.substr(0, 2), textColour_, backgroundColour_));
+    const QImage& box = glyphs_.Box(SelectedFont(), sjis.substr(0, 2), textColour_, backgroundColour_);
+    Painter().drawImage(x, y, box);
+    changed_ |= QRect(x, y, box.width(), box.height()) & image_.rect();
 }
 
 void QtSurface::FillPixels(int left, int top, int right, int bottom, Rgb colour)
 {
     if (image_.isNull() || right <= left || bottom <= top) return;
-    Painter().fillRect(QRect(left, top, right - left, bottom - top), ToQColor(colour));
+    const QRect area(left, top, right - left, bottom - top);
+    Painter().fillRect(area, ToQColor(colour));
+    changed_ |= area & image_.rect();
 }
 
 void QtSurface::FillRect(const PixelRect& rect)
@@ -161,6 +165,8 @@ void QtSurface::LineTo(int x, int y)
         painter.setPen(QPen(ToQColor(pen.colour), pen.width, Qt::SolidLine, Qt::FlatCap));
         painter.drawLine(x0, y0, x, y);
         painter.setPen(Qt::NoPen);
+        const QRect ends = QRect(QPoint(x0, y0), QPoint(x, y)).normalized();
+        changed_ |= ends.adjusted(-pen.width, -pen.width, pen.width, pen.width) & image_.rect();
     }
 }
 
@@ -182,6 +188,7 @@ void QtSurface::ScrollPixels(const PixelRect& scroll, const PixelRect& clip, int
     const auto move = [&](int row) {
         std::memmove(image_.scanLine(row) + offset, image_.scanLine(row - dy) + offset, bytes);
     };
+    changed_ |= QRect(left, top, right - left, bottom - top);
     if (dy < 0)
         for (int row = top; row < bottom; ++row) move(row);
     else

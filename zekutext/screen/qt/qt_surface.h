@@ -38,6 +38,8 @@ public:
 
     // Objects created and not yet deleted, stock objects left out.
     int LiveObjectCount() const;
+    // The pixels this surface has changed so far (a bounding rectangle, empty when none).
+    QRect ChangedArea() const { return changed_; }
 
 private:
     struct Pen {
@@ -68,6 +70,7 @@ private:
     Rgb textColour_ = 0x000000;
     Rgb backgroundColour_ = 0xFFFFFF;
     int penX_ = 0, penY_ = 0;
+    QRect changed_;
 };
 
 } // namespace zekutext

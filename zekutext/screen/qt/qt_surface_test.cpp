@@ -73,6 +73,17 @@ TEST_F(QtSurfaceTest, FillBoxFillsUpToButNotIncludingTheFarEdges)
     EXPECT_TRUE(All(image_, 640, 345, 641, 391, untouched));
 }
 
+TEST_F(QtSurfaceTest, ChangedAreaBoundsWhatWasDrawn)
+{
+    QtSurface s(image_, glyphs_);
+    EXPECT_TRUE(s.ChangedArea().isEmpty());
+    TextScreen::SetColors(s, ColorBlack, ColorWhite);
+    screen_.PrintText(s, 86, 0, "ab");
+    EXPECT_EQ(s.ChangedArea(), QRect(1, 87, 16, 16)); // the two glyph boxes
+    screen_.FillBox(s, 344, 0, 392, 640, ColorRed);
+    EXPECT_EQ(s.ChangedArea(), QRect(QPoint(1, 87), QPoint(639, 391)));
+}
+
 TEST_F(QtSurfaceTest, ClearScreenCoversTheWholeClientArea)
 {
     {
