@@ -7,9 +7,6 @@
 namespace korvex {
 namespace {
 
-constexpr Colour kBlack = 0;
-constexpr Colour kBlue = RgbColour(0, 0, 255);
-
 struct AboutLabel {
     std::string_view name;
     Geometry geometry;

@@ -5,10 +5,6 @@
 namespace korvex {
 namespace {
 
-constexpr Colour kBlack = 0;
-constexpr Colour kRed = RgbColour(255, 0, 0);
-constexpr Colour kBlue = RgbColour(0, 0, 255);
-
 struct ToolButton {
     std::string_view name;
     int left;

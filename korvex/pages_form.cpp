@@ -7,10 +7,6 @@
 namespace korvex {
 namespace {
 
-constexpr Colour kBlack = 0;
-constexpr Colour kBlue = RgbColour(0, 0, 255);
-constexpr Colour kWhite = RgbColour(255, 255, 255);
-
 struct Choice {
     std::string_view name;
     std::string_view caption;

@@ -11,6 +11,11 @@ using Colour = std::uint32_t;
 
 constexpr Colour RgbColour(unsigned r, unsigned g, unsigned b) { return r | (g << 8) | (b << 16); }
 
+constexpr Colour kBlack = RgbColour(0, 0, 0);
+constexpr Colour kWhite = RgbColour(255, 255, 255);
+constexpr Colour kRed = RgbColour(255, 0, 0);
+constexpr Colour kBlue = RgbColour(0, 0, 255);
+
 // Stands for the system's button-face colour; the Qt layer draws it with the palette's button colour.
 constexpr Colour kButtonFaceColour = 0xFF000000u;
 // Stands for the system's window-text colour.
