@@ -14,7 +14,11 @@ class NoFiles : public FileLayer {
 public:
     std::unique_ptr<File> OpenForRead(const std::string&) override { return nullptr; }
     std::unique_ptr<File> OpenForWrite(const std::string&) override { return nullptr; }
-    std::unique_ptr<File> CreateForWrite(const std::string&) override { return nullptr; }
+    FileKind KindOf(const std::string&) override { return FileKind::Missing; }
+    std::unique_ptr<File> CreateReplacement(const std::string&, const std::string&) override { return nullptr; }
+    bool Rename(const std::string&, const std::string&) override { return false; }
+    bool Remove(const std::string&) override { return false; }
+    bool SyncFolderOf(const std::string&) override { return false; }
 };
 
 void BM_KeyDownDuringARun(benchmark::State& state)

@@ -120,7 +120,7 @@ TEST_F(MainWindowTest, ExitSavesAlwaysAndClosesEvenWhenSavingFails)
     EXPECT_FALSE(Control("Timer1").timerEnabled());
     EXPECT_EQ(platform.closedForms, std::vector<std::string>{"Korvelle"});
 
-    files.failOpenForWrite = files.failCreateForWrite = true;
+    files.failOpenForWrite = files.failCreate = true;
     Control("btnExit").onClick();
     EXPECT_EQ(platform.messages, std::vector<std::string>{"タイムレコードがオープンできませんでした。"});
     EXPECT_EQ(platform.closedForms.size(), 2u);

@@ -181,7 +181,7 @@ TEST_F(PagesDialogTest, ClearShowsZerosButSavesNothing)
 
 TEST_F(PagesDialogTest, OkStillClosesWhenSavingFails)
 {
-    files.failOpenForWrite = files.failCreateForWrite = true;
+    files.failOpenForWrite = files.failCreate = true;
     Dialog();
     DlgControl("OKBtn").onClick();
     EXPECT_EQ(platform.messages, std::vector<std::string>{"タイムレコードがオープンできませんでした。"});

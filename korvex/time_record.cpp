@@ -143,15 +143,13 @@ void LoadTimeRecord(TTimeRecord& record, FileLayer& files, Platform& platform)
 
 void SaveTimeRecord(const TTimeRecord& record, FileLayer& files, Platform& platform)
 {
-    std::unique_ptr<File> file = files.OpenForWrite(kTimeRecordFileName);
-    if (!file) file = files.CreateForWrite(kTimeRecordFileName);
-    if (!file) {
-        platform.ShowMessage("タイムレコードがオープンできませんでした。");
-        return;
-    }
+    // Bytes after the record in a longer file are the learner's and stay.
     const TimeRecordImage image = SerializeTimeRecord(record);
-    if (file->Write(image.data(), image.size()) < image.size())
-        platform.ShowMessage("タイムレコードが出力できませんでした。");
+    switch (ReplaceFileSafely(files, kTimeRecordFileName, image.data(), image.size(), kTimeRecordSize)) {
+    case ReplaceResult::Done: break;
+    case ReplaceResult::CannotOpen: platform.ShowMessage("タイムレコードがオープンできませんでした。"); break;
+    case ReplaceResult::CannotWrite: platform.ShowMessage("タイムレコードが出力できませんでした。"); break;
+    }
 }
 
 } // namespace korvex

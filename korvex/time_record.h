@@ -62,7 +62,8 @@ void ResetStatistics(TTimeRecord& record);
 // Reads Korvex.bin from the current directory; a missing file gives the defaults silently, a short
 // one the defaults after a message.
 void LoadTimeRecord(TTimeRecord& record, FileLayer& files, Platform& platform);
-// Writes the whole record over the first 2136 bytes of Korvex.bin, creating it when missing.
+// Replaces the first 2136 bytes of Korvex.bin by the record, creating the file when missing; the
+// old file stays whole until the new one is complete on disk.
 void SaveTimeRecord(const TTimeRecord& record, FileLayer& files, Platform& platform);
 
 // Adds to a 32-bit counter the way the stored counters always have: wrapping at the limits.

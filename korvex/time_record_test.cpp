@@ -10,6 +10,8 @@
 #include <random>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace korvex {
 namespace {
@@ -210,7 +212,7 @@ TEST_F(TimeRecordFileTest, ReadOnlyFileLoadsButEverySaveReportsIt)
     const std::string original = RandomBytes(kTimeRecordSize, 5);
     WriteFileBytes(kTimeRecordFileName, original);
     files.failOpenForWrite = true;
-    files.failCreateForWrite = true;
+    files.failCreate = true;
     LoadTimeRecord(record, files, platform);
     EXPECT_TRUE(platform.messages.empty());
     record.totalChars = 77;
@@ -221,17 +223,89 @@ TEST_F(TimeRecordFileTest, ReadOnlyFileLoadsButEverySaveReportsIt)
     EXPECT_EQ(ReadFileBytes(kTimeRecordFileName), original);
 }
 
-TEST_F(TimeRecordFileTest, ShortWriteIsReported)
+TEST_F(TimeRecordFileTest, ShortWriteIsReportedAndLeavesNoPartialRecord)
 {
     files.writeLimit = 1000;
     SaveTimeRecord(record, files, platform);
     EXPECT_EQ(platform.messages, std::vector<std::string>{kCannotWrite});
-    EXPECT_EQ(ReadFileBytes(kTimeRecordFileName).size(), 1000u);
-    // The partial record is too short for the next start.
-    files.writeLimit = SIZE_MAX;
-    platform.messages.clear();
+    EXPECT_FALSE(testing::FileExists(kTimeRecordFileName));
+    EXPECT_FALSE(testing::FileExists(std::string(kTimeRecordFileName) + ".new"));
+}
+
+// Every step of a save that fails leaves the old file exactly as it was, and no new file behind.
+TEST_F(TimeRecordFileTest, AFailureAtAnyStepOfASaveKeepsTheOldFile)
+{
+    const std::string old = RandomBytes(2500, 11);
+    WriteFileBytes(kTimeRecordFileName, old);
+    ::chmod(kTimeRecordFileName, 0640);
     LoadTimeRecord(record, files, platform);
-    EXPECT_EQ(platform.messages, std::vector<std::string>{kWrongFormat});
+    record.totalChars = 4321;
+    files.steps = 0;
+    SaveTimeRecord(record, files, platform);
+    const int stepsOfASave = files.steps;
+    ASSERT_GE(stepsOfASave, 6);
+    const std::string saved = ReadFileBytes(kTimeRecordFileName);
+    WriteFileBytes(kTimeRecordFileName, old);
+
+    for (int step = 1; step <= stepsOfASave; ++step) {
+        SCOPED_TRACE(step);
+        files.steps = 0;
+        files.failAtStep = step;
+        platform.messages.clear();
+        SaveTimeRecord(record, files, platform);
+        const std::string now = ReadFileBytes(kTimeRecordFileName);
+        if (step == stepsOfASave) { // syncing the folder after the rename
+            EXPECT_EQ(now, saved);
+            EXPECT_TRUE(platform.messages.empty());
+            WriteFileBytes(kTimeRecordFileName, old);
+            continue;
+        }
+        EXPECT_EQ(now, old);
+        ASSERT_EQ(platform.messages.size(), 1u);
+        EXPECT_TRUE(platform.messages[0] == kCannotOpen || platform.messages[0] == kCannotWrite);
+        EXPECT_FALSE(testing::FileExists(std::string(kTimeRecordFileName) + ".new"));
+    }
+    files.failAtStep = 0;
+    SaveTimeRecord(record, files, platform);
+    struct stat info {};
+    ASSERT_EQ(::stat(kTimeRecordFileName, &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_EQ(ReadFileBytes(kTimeRecordFileName), saved);
+    EXPECT_EQ(saved.substr(kTimeRecordSize), old.substr(kTimeRecordSize));
+}
+
+// A save cut off by the end of the process between any two of its steps leaves the old record or
+// the new one, never a part.
+TEST_F(TimeRecordFileTest, AKillBetweenAnyTwoStepsLeavesTheOldOrTheNewFile)
+{
+    const std::string old = RandomBytes(kTimeRecordSize, 12);
+    WriteFileBytes(kTimeRecordFileName, old);
+    LoadTimeRecord(record, files, platform);
+    record.totalMisses = 99;
+    const TimeRecordImage image = SerializeTimeRecord(record);
+    const std::string fresh(image.begin(), image.end());
+    for (int step = 1;; ++step) {
+        SCOPED_TRACE(step);
+        WriteFileBytes(kTimeRecordFileName, old);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            files.onStep = [step](int n) {
+                if (n == step) ::_exit(3);
+            };
+            SaveTimeRecord(record, files, platform);
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        const std::string now = ReadFileBytes(kTimeRecordFileName);
+        EXPECT_TRUE(now == old || now == fresh) << now.size();
+        if (WEXITSTATUS(status) == 0) {
+            EXPECT_EQ(now, fresh);
+            break;
+        }
+    }
 }
 
 TEST_F(TimeRecordFileTest, UnopenableForReadingGivesDefaultsSilently)

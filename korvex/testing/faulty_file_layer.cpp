@@ -5,43 +5,88 @@
 namespace korvex::testing {
 namespace {
 
-class LimitedFile : public File {
+class FaultyFile : public File {
 public:
-    LimitedFile(std::unique_ptr<File> file, std::size_t limit) : file_(std::move(file)), left_(limit) {}
-    std::size_t Read(void* buffer, std::size_t size) override { return file_->Read(buffer, size); }
+    FaultyFile(std::unique_ptr<File> file, std::size_t limit, FaultyFileLayer& layer)
+        : file_(std::move(file)), left_(limit), layer_(layer)
+    {
+    }
+    std::size_t Read(void* buffer, std::size_t size) override
+    {
+        if (!layer_.Step()) {
+            failed_ = true;
+            return 0;
+        }
+        return file_->Read(buffer, size);
+    }
     std::size_t Write(const void* data, std::size_t size) override
     {
+        if (!layer_.Step()) {
+            failed_ = true;
+            return 0;
+        }
         const std::size_t written = file_->Write(data, std::min(size, left_));
         left_ -= written;
+        if (written < size) failed_ = true;
         return written;
+    }
+    bool Failed() const override { return failed_ || file_->Failed(); }
+    bool Sync() override { return layer_.Step() && file_->Sync(); }
+    bool Close() override
+    {
+        const bool closed = file_->Close();
+        return layer_.Step() && closed;
     }
 
 private:
     std::unique_ptr<File> file_;
     std::size_t left_;
+    FaultyFileLayer& layer_;
+    bool failed_ = false;
 };
 
 } // namespace
 
-std::unique_ptr<File> FaultyFileLayer::Limited(std::unique_ptr<File> file)
+bool FaultyFileLayer::Step()
+{
+    ++steps;
+    if (onStep) onStep(steps);
+    return steps != failAtStep;
+}
+
+std::unique_ptr<File> FaultyFileLayer::Faulty(std::unique_ptr<File> file)
 {
     if (!file) return nullptr;
-    return std::make_unique<LimitedFile>(std::move(file), writeLimit);
+    return std::make_unique<FaultyFile>(std::move(file), writeLimit, *this);
 }
 
 std::unique_ptr<File> FaultyFileLayer::OpenForRead(const std::string& path)
 {
-    return failOpenForRead ? nullptr : real_.OpenForRead(path);
+    if (!Step() || failOpenForRead) return nullptr;
+    return Faulty(real_.OpenForRead(path));
 }
 
 std::unique_ptr<File> FaultyFileLayer::OpenForWrite(const std::string& path)
 {
-    return failOpenForWrite ? nullptr : Limited(real_.OpenForWrite(path));
+    if (!Step() || failOpenForWrite) return nullptr;
+    return Faulty(real_.OpenForWrite(path));
 }
 
-std::unique_ptr<File> FaultyFileLayer::CreateForWrite(const std::string& path)
+FileKind FaultyFileLayer::KindOf(const std::string& path) { return real_.KindOf(path); }
+
+std::unique_ptr<File> FaultyFileLayer::CreateReplacement(const std::string& path, const std::string& modeOf)
 {
-    return failCreateForWrite ? nullptr : Limited(real_.CreateForWrite(path));
+    if (!Step() || failCreate) return nullptr;
+    return Faulty(real_.CreateReplacement(path, modeOf));
 }
+
+bool FaultyFileLayer::Rename(const std::string& from, const std::string& to)
+{
+    return Step() && real_.Rename(from, to);
+}
+
+bool FaultyFileLayer::Remove(const std::string& path) { return real_.Remove(path); }
+
+bool FaultyFileLayer::SyncFolderOf(const std::string& path) { return Step() && real_.SyncFolderOf(path); }
 
 } // namespace korvex::testing
