@@ -1,6 +1,7 @@
 #include "practice/file_layer.h"
 
 #include <cerrno>
+#include <string>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -112,11 +113,66 @@ int OpenFlags(OpenMode mode)
     return O_RDONLY;
 }
 
+int RetryOpen(const char* path, int flags, mode_t mode)
+{
+    int fd;
+    do {
+        fd = ::open(path, flags | O_CLOEXEC | O_NOCTTY, mode);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+class PosixOutputFile final : public OutputFile {
+public:
+    PosixOutputFile(int fd, std::uint64_t size) : fd_(fd), sizeAtOpen_(size) {}
+    PosixOutputFile(const PosixOutputFile&) = delete;
+    PosixOutputFile& operator=(const PosixOutputFile&) = delete;
+    ~PosixOutputFile() override { Close(); }
+
+    int Write(const char* data, std::size_t size) override
+    {
+        while (size > 0) {
+            const ssize_t put = ::write(fd_, data, size);
+            if (put < 0 && errno == EINTR) continue;
+            if (put < 0) return errno;
+            if (put == 0) return ENOSPC;
+            data += put;
+            size -= static_cast<std::size_t>(put);
+        }
+        return 0;
+    }
+    int Sync() override
+    {
+        while (::fsync(fd_) != 0)
+            if (errno != EINTR) return errno;
+        return 0;
+    }
+    int Truncate(std::uint64_t size) override
+    {
+        while (::ftruncate(fd_, static_cast<off_t>(size)) != 0)
+            if (errno != EINTR) return errno;
+        return 0;
+    }
+    std::uint64_t SizeAtOpen() const override { return sizeAtOpen_; }
+    int Close() override
+    {
+        if (fd_ < 0) return 0;
+        // Linux frees the descriptor even when close reports an error, so it is never retried.
+        const int result = ::close(fd_) == 0 || errno == EINTR ? 0 : errno;
+        fd_ = -1;
+        return result;
+    }
+
+private:
+    int fd_;
+    std::uint64_t sizeAtOpen_;
+};
+
 } // namespace
 
 FilePtr PosixFileLayer::Open(const std::string& name, OpenMode mode)
 {
-    std::filesystem::path path = base_.empty() ? std::filesystem::path(name) : base_ / name;
+    std::filesystem::path path = PathOf(name);
     // Non-blocking, so that a FIFO in place of a file cannot stall the open.
     int fd = ::open(path.c_str(), OpenFlags(mode) | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0) return nullptr;
@@ -134,6 +190,105 @@ FilePtr PosixFileLayer::Open(const std::string& name, OpenMode mode)
     FILE* file = ::fdopen(fd, "r+b");
     if (file == nullptr) ::close(fd);
     return FilePtr(file);
+}
+
+int PosixFileLayer::CheckWritable(const std::string& name)
+{
+    const std::filesystem::path path = PathOf(name);
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return errno == ENOENT ? 0 : errno;
+    if (!S_ISREG(info.st_mode)) return kNotARegularFile;
+    const int fd = RetryOpen(path.c_str(), O_WRONLY | O_NONBLOCK, 0);
+    if (fd < 0) return errno;
+    ::close(fd);
+    return 0;
+}
+
+int PosixFileLayer::CreateReplacement(const std::string& name, const std::string& modeOf,
+                                      std::unique_ptr<OutputFile>& out)
+{
+    const std::filesystem::path path = PathOf(name);
+    ::unlink(path.c_str()); // a leftover of a save that did not finish
+    // O_EXCL: never write through a link left under the new file's name.
+    const int fd = RetryOpen(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+    if (fd < 0) return errno;
+    struct stat old {};
+    if (::stat(PathOf(modeOf).c_str(), &old) == 0 && S_ISREG(old.st_mode) && ::fchmod(fd, old.st_mode & 07777) != 0) {
+        const int error = errno;
+        ::close(fd);
+        ::unlink(path.c_str());
+        return error;
+    }
+    out = std::make_unique<PosixOutputFile>(fd, 0);
+    return 0;
+}
+
+int PosixFileLayer::OpenForAppend(const std::string& name, std::unique_ptr<OutputFile>& out)
+{
+    const std::filesystem::path path = PathOf(name);
+    struct stat before {};
+    if (::stat(path.c_str(), &before) == 0 && !S_ISREG(before.st_mode)) return kNotARegularFile;
+    // Non-blocking, so that a FIFO put in place of the log meanwhile cannot stall the open.
+    const int fd = RetryOpen(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK, 0666);
+    if (fd < 0) return errno;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return kNotARegularFile;
+    }
+    const int status = ::fcntl(fd, F_GETFL);
+    if (status >= 0) ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
+    out = std::make_unique<PosixOutputFile>(fd, static_cast<std::uint64_t>(info.st_size));
+    return 0;
+}
+
+int PosixFileLayer::Rename(const std::string& from, const std::string& to)
+{
+    return ::rename(PathOf(from).c_str(), PathOf(to).c_str()) == 0 ? 0 : errno;
+}
+
+int PosixFileLayer::Remove(const std::string& name) { return ::unlink(PathOf(name).c_str()) == 0 ? 0 : errno; }
+
+int PosixFileLayer::SyncFolder()
+{
+    const int fd = RetryOpen(base_.empty() ? "." : base_.c_str(), O_RDONLY | O_DIRECTORY, 0);
+    if (fd < 0) return errno;
+    const int result = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return result;
+}
+
+int ReplaceFileSafely(FileLayer& files, const std::string& name, const std::string& bytes)
+{
+    // An existing file that may not be written keeps its refusal, although the folder would let a
+    // rename replace it.
+    if (int error = files.CheckWritable(name)) return error;
+    const std::string fresh = name + ".new";
+    std::unique_ptr<OutputFile> out;
+    if (int error = files.CreateReplacement(fresh, name, out)) return error;
+    int error = out->Write(bytes.data(), bytes.size());
+    if (error == 0) error = out->Sync();
+    const int closed = out->Close();
+    if (error == 0) error = closed;
+    if (error == 0) error = files.Rename(fresh, name);
+    if (error != 0) {
+        files.Remove(fresh);
+        return error;
+    }
+    // The new file is in place; a folder that cannot be synced only delays when it is durable.
+    files.SyncFolder();
+    return 0;
+}
+
+int AppendSafely(FileLayer& files, const std::string& name, const std::string& bytes)
+{
+    std::unique_ptr<OutputFile> out;
+    if (int error = files.OpenForAppend(name, out)) return error;
+    int error = out->Write(bytes.data(), bytes.size());
+    if (error == 0) error = out->Sync();
+    if (error != 0) out->Truncate(out->SizeAtOpen()); // no part of a line stays behind
+    const int closed = out->Close();
+    return error != 0 ? error : closed;
 }
 
 } // namespace zekutext

@@ -172,6 +172,7 @@ void PracticeProgram::AbortPractice(PracticeView& view, DrawingSurface& surface)
     }
     screen_.FillBox(surface, 344, 0, 392, kScreenWidth, ColorWhite);
     PrintResultPrompts(surface);
+    SaveRecordsNow();
 }
 
 void PracticeProgram::FinishRun(PracticeView& view, DrawingSurface& surface)
@@ -189,6 +190,7 @@ void PracticeProgram::FinishRun(PracticeView& view, DrawingSurface& surface)
     CurrentRecord().practiceSeconds += static_cast<int>(TruncateSeconds(run.elapsed));
     FinishPractice(surface);
     ShowPracticeCount(surface);
+    SaveRecordsNow();
 }
 
 void PracticeProgram::FinishPractice(DrawingSurface& surface)
@@ -208,21 +210,23 @@ void PracticeProgram::FinishPractice(DrawingSurface& surface)
         clock_.Strdate(run.finishDate);
         clock_.Strtime(run.finishTime);
         record.bestChars = run.typedCount;
-        AppendBestLog(files_, run.currentFileName, run.finishDate, run.finishTime, run.typedCount, run.cpm, run.wpm,
-                      record.practiceSeconds, record.practiceCount);
+        if (int error = AppendBestLog(files_, run.currentFileName, run.finishDate, run.finishTime, run.typedCount,
+                                      run.cpm, run.wpm, record.practiceSeconds, record.practiceCount))
+            NoteFailure(kBestLogName, error);
     }
     practicePhase = kPhaseOver;
     PrintResultPrompts(surface);
 }
 
-void PracticeProgram::StoreBest()
+void StoreBestInto(TextRecord& record, const PracticeRun& run)
 {
     if (run.outcome != kOutcomeFirst && run.outcome != kOutcomeBest) return;
-    TextRecord& record = CurrentRecord();
     record.bestCpm = run.cpm;
     record.bestWpm = run.wpm;
     ToYearFirstDate(run.finishDate, record.bestDate);
 }
+
+void PracticeProgram::StoreBest() { StoreBestInto(CurrentRecord(), run); }
 
 void PracticeProgram::SettleOnExit()
 {

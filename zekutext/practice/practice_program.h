@@ -6,11 +6,13 @@
 #include "practice/practice_view.h"
 #include "practice/record_files.h"
 #include "practice/run_time_clock.h"
+#include "practice/save_failures.h"
 #include "practice/text_catalog.h"
 #include "screen/drawing_surface.h"
 #include "screen/text_screen.h"
 
 #include <memory>
+#include <vector>
 
 namespace zekutext {
 
@@ -22,6 +24,9 @@ constexpr int kPracticeScreenBase = 1100; // + text number
 constexpr int kEndingScreen = 9999;
 
 constexpr int kMainMenuItems = 8;
+
+// Stores the best of a run that set one (its outcome says so) into the text's record.
+void StoreBestInto(TextRecord& record, const PracticeRun& run);
 
 // All practice state of one program run: records, catalog, screens and the current run.
 // The window layer owns one, hands it every repaint, character and timer tick, and calls
@@ -41,7 +46,12 @@ public:
     PracticeProgram& operator=(const PracticeProgram&) = delete;
 
     void InitPracticeData();
-    void ShutdownPracticeData();
+    // The exit step: settles the run, appends the run log and rewrites the record file. Answers
+    // every file that could not be written in this program run, for the learner to be told.
+    std::vector<FileFailure> ShutdownPracticeData();
+    // Rewrites the record file as it would stand if the program ended now (a best waiting on the
+    // result screen included), so that a program that never reaches its exit step loses little.
+    void SaveRecordsNow();
     // One character message of the view; the result (handled) is not needed by the view.
     bool HandleChar(PracticeView& view, DrawingSurface& surface, int code);
     // Draws the current screen completely.
@@ -77,6 +87,7 @@ public:
 
 private:
     void InitMainMenu();
+    void NoteFailure(const char* fileName, int error);
     TextRecord& CurrentRecord() { return records[run.currentText - 1]; }
     void DrawCursor(DrawingSurface& surface, Rgb colour);
     void TypeCorrect(PracticeView& view, DrawingSurface& surface, int code);
@@ -90,6 +101,8 @@ private:
     void PrintResultPrompts(DrawingSurface& surface);
     void DrawPracticeStatus(DrawingSurface& surface);
     void DrawPracticeHelp(DrawingSurface& surface);
+
+    std::vector<FileFailure> lostLogLines_; // best log lines that could not be appended
 };
 
 } // namespace zekutext

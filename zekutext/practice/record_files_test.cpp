@@ -4,8 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <vector>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace zekutext {
 namespace {
@@ -144,15 +151,196 @@ TEST_F(RecordFilesTest, LogLines)
               "01/03/09 22:50:02 練習時間  0時間35分10秒\r\n01/03/10 08:00:00 練習時間  0時間 0分 5秒\r\n");
 }
 
-TEST_F(RecordFilesTest, UnwritableFilesAreSkipped)
+TEST_F(RecordFilesTest, UnwritableFilesAreReportedAndLeftAsTheyWere)
 {
     dir.Write("zekutext.sei", "old");
-    files.Deny("zekutext.sei", OpenMode::WriteText);
-    files.Deny("zekutext.log", OpenMode::AppendText);
-    SaveRecords(files, records, totals, 0);
-    AppendRunLog(files, "03/09/01", "22:50:02", 1);
+    dir.Write("zekutext.log", "old log\r\n");
+    files.DenyWriting("zekutext.sei", EACCES);
+    files.DenyWriting("zekutext.log", ENOSPC);
+    EXPECT_EQ(SaveRecords(files, records, totals, 0), EACCES);
+    EXPECT_EQ(AppendRunLog(files, "03/09/01", "22:50:02", 1), ENOSPC);
     EXPECT_EQ(dir.Read("zekutext.sei"), "old");
-    EXPECT_FALSE(dir.Exists("zekutext.log"));
+    EXPECT_EQ(dir.Read("zekutext.log"), "old log\r\n");
+    EXPECT_FALSE(dir.Exists("zekutext.sei.new"));
+}
+
+TEST_F(RecordFilesTest, AFolderOrFifoInPlaceOfAFileIsReported)
+{
+    std::filesystem::create_directory(dir.path() / "zekutext.sei");
+    ASSERT_EQ(::mkfifo((dir.path() / "zekutext.log").c_str(), 0600), 0);
+    std::filesystem::create_directory(dir.path() / "zekutext.spd");
+    EXPECT_EQ(SaveRecords(files, records, totals, 0), kNotARegularFile);
+    EXPECT_EQ(AppendRunLog(files, "03/09/01", "22:50:02", 1), kNotARegularFile);
+    EXPECT_EQ(AppendBestLog(files, "zeku001.zkt", "03/09/01", "22:56:30", 1, 1, 1, 1, 1), kNotARegularFile);
+    EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "zekutext.sei"));
+    EXPECT_FALSE(dir.Exists("zekutext.sei.new"));
+}
+
+// Every step of a save that fails leaves the old record file exactly as it was, and no new file.
+TEST_F(RecordFilesTest, AFailureAtAnyStepOfASaveKeepsTheOldFile)
+{
+    const std::string old = "old records\r\n";
+    dir.Write("zekutext.sei", old);
+    std::filesystem::permissions(dir.path() / "zekutext.sei", std::filesystem::perms(0640));
+    records[3].practiceCount = 5;
+    files.steps = 0;
+    ASSERT_EQ(SaveRecords(files, records, totals, 0), 0);
+    const int stepsOfASave = files.steps;
+    ASSERT_GE(stepsOfASave, 6);
+    const std::string saved = dir.Read("zekutext.sei");
+
+    for (int step = 1; step < stepsOfASave; ++step) { // the last step syncs the folder after the rename
+        SCOPED_TRACE(step);
+        dir.Write("zekutext.sei", old);
+        files.steps = 0;
+        files.failAtStep = step;
+        EXPECT_EQ(SaveRecords(files, records, totals, 0), EIO);
+        EXPECT_EQ(dir.Read("zekutext.sei"), old);
+        EXPECT_FALSE(dir.Exists("zekutext.sei.new"));
+    }
+    files.failAtStep = 0;
+    files.writeLimit = 100;
+    EXPECT_EQ(SaveRecords(files, records, totals, 0), ENOSPC);
+    EXPECT_EQ(dir.Read("zekutext.sei"), old);
+    files.writeLimit = static_cast<std::size_t>(-1);
+
+    ASSERT_EQ(SaveRecords(files, records, totals, 0), 0);
+    EXPECT_EQ(dir.Read("zekutext.sei"), saved);
+    EXPECT_EQ(std::filesystem::status(dir.path() / "zekutext.sei").permissions(), std::filesystem::perms(0640));
+}
+
+// A save cut off by the end of the process between any two of its steps leaves the old file or the
+// new one, never a part.
+TEST_F(RecordFilesTest, AKillBetweenAnyTwoStepsLeavesTheOldOrTheNewFile)
+{
+    const std::string old = RecordFileBytes(records, totals, 0);
+    records[0].practiceCount = 3;
+    const std::string fresh = RecordFileBytes(records, totals, 0);
+    for (int step = 1;; ++step) {
+        SCOPED_TRACE(step);
+        dir.Write("zekutext.sei", old);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            files.onStep = [step](int n) {
+                if (n == step) ::_exit(3);
+            };
+            SaveRecords(files, records, totals, 0);
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        const std::string now = dir.Read("zekutext.sei");
+        EXPECT_TRUE(now == old || now == fresh) << now;
+        if (WEXITSTATUS(status) == 0) {
+            EXPECT_EQ(now, fresh);
+            break;
+        }
+    }
+}
+
+TEST_F(RecordFilesTest, AFailedAppendLeavesNoPartOfTheLine)
+{
+    dir.Write("zekutext.log", "01/03/09 22:50:02 練習時間  0時間35分10秒\r\n");
+    const std::string before = dir.Read("zekutext.log");
+    files.writeLimit = 10;
+    EXPECT_EQ(AppendRunLog(files, "03/09/01", "22:50:02", 1), ENOSPC);
+    EXPECT_EQ(dir.Read("zekutext.log"), before);
+    files.writeLimit = static_cast<std::size_t>(-1);
+    files.steps = 0;
+    files.failAtStep = 3; // the flush to disk
+    EXPECT_EQ(AppendBestLog(files, "zeku001.zkt", "03/09/01", "22:56:30", 1, 1, 1, 1, 1), EIO);
+    EXPECT_FALSE(dir.Read("zekutext.spd").size());
+}
+
+// Load, save, load, save gives the same bytes, whatever the values were and whatever a byte of the
+// file was damaged into.
+TEST_F(RecordFilesTest, WhatIsWrittenReadsBackTheSame)
+{
+    const std::string example = "練習時間　    1時間 2分 5秒\r\n"
+                                "zeku001.zkt      450   236.4( 47.3) 01/03/09   0時間12分 5秒  12\r\n" +
+                                kZeroLine + kZeroLine + kZeroLine + kZeroLine + kZeroLine;
+    std::string nulInDate = example;
+    nulInDate[nulInDate.find("01/03/09") + 3] = '\0';
+    std::string lfInDate = example;
+    lfInDate[lfInDate.find("01/03/09") + 3] = '\n';
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"example", example},
+        {"1000 words a minute", "練習時間　    0時間 0分 0秒\r\nzeku001.zkt     5000  6000.0(1200.0) 01/03/09   0時間 0分 5秒   1\r\n"},
+        {"10000 hours", "練習時間　10000時間 0分 0秒\r\nzeku001.zkt       1     1.0(  0.2) 01/03/09 10000時間 0分 5秒 99999\r\n"},
+        {"huge numbers", "x 99999999\r\nzeku001.zkt 99999999 99999.9(999.9) 99/99/99 9999時間59分59秒99999999\r\n"},
+        {"a NUL in a date", nulInDate},
+        {"a line end in a date", lfInDate},
+        {"garbage", "\x81\x40\x81\r\n(((\r\n1e999 -5 nan(\r\n\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextRecords first;
+        PracticeTotals firstTotals;
+        LoadRecordBytes(c.bytes, first, firstTotals);
+        const std::string saved = RecordFileBytes(first, firstTotals, firstTotals.runStart);
+        TextRecords second;
+        PracticeTotals secondTotals;
+        EXPECT_EQ(LoadRecordBytes(saved, second, secondTotals), 1);
+        EXPECT_EQ(RecordFileBytes(second, secondTotals, secondTotals.runStart), saved);
+    }
+}
+
+TEST_F(RecordFilesTest, ValuesWiderThanTheirFieldsAreWrittenAsTheLargestTheyHold)
+{
+    records[0].bestChars = 123456789;
+    records[0].bestCpm = 150000;
+    records[0].bestWpm = 1200;
+    records[0].practiceSeconds = 10000 * 3600;
+    records[0].practiceCount = 12345;
+    totals.previousSeconds = 20000 * 3600;
+    const std::string bytes = RecordFileBytes(records, totals, 0);
+    EXPECT_EQ(bytes.substr(0, bytes.find('\n') + 1), "練習時間　 9999時間59分59秒\r\n");
+    EXPECT_NE(bytes.find("zeku001.zkt 99999999 99999.9(999.9)         9999時間59分59秒9999\r\n"), std::string::npos);
+    EXPECT_EQ(LoadRecordBytes(bytes, records, totals), 1);
+    EXPECT_DOUBLE_EQ(records[0].bestWpm, 999.9);
+    EXPECT_EQ(records[0].practiceCount, 9999);
+}
+
+TEST_F(RecordFilesTest, ADamagedLineCostsOnlyItsOwnRecord)
+{
+    std::string bytes = "練習時間　    1時間 0分 0秒\r\n"
+                        "zeku001.zkt      450   236.4( 47.3) 01/03/09   0時間12分 5秒  12\r\n"
+                        "zeku002.zkt      abc\r\n"
+                        "\r\n"
+                        "zeku004.zkt       40    80.0( 16.0) 02/04/04   1時間 0分 0秒   4\r\n"
+                        "zeku005.zkt       50   100.0( 20.0) 02/05/05   0時間 0分 5秒   5\r\n"
+                        "zeku006.zkt       60   120.0( 24.0) 02/06/06   0時間 0分 6秒   6\r\n";
+    EXPECT_EQ(Load(bytes), 1);
+    EXPECT_EQ(totals.previousSeconds, 3600);
+    EXPECT_EQ(records[0].practiceCount, 12);
+    EXPECT_EQ(records[1].bestChars, 0);
+    EXPECT_STREQ(records[1].bestDate, "        ");
+    EXPECT_EQ(records[2].practiceCount, 0);
+    EXPECT_EQ(records[3].practiceSeconds, 3600);
+    EXPECT_STREQ(records[4].bestDate, "02/05/05");
+    EXPECT_EQ(records[5].practiceCount, 6);
+}
+
+TEST_F(RecordFilesTest, AFileEndingAfterTheCharactersPerMinuteLeavesTheWordsAtZero)
+{
+    EXPECT_EQ(Load("練習時間　    0時間 0分 9秒\r\nzeku001.zkt      450   236.4"), 0);
+    EXPECT_DOUBLE_EQ(records[0].bestCpm, 236.4);
+    EXPECT_DOUBLE_EQ(records[0].bestWpm, 0.0);
+}
+
+TEST(SaveFailureMessages, NameTheFileAndTheReason)
+{
+    EXPECT_EQ(FailureMessage({"zekutext.sei", ENOSPC}),
+              "記録ファイル zekutext.sei に保存できませんでした。\nディスクの空きがありません。");
+    EXPECT_EQ(FailureMessage({"zekutext.log", kNotARegularFile}),
+              "zekutext.log に書き込めませんでした。\n同じ名前でファイルでないもの（フォルダなど）があります。");
+    EXPECT_EQ(FailureMessage({"zekutext.spd", 9999}), "zekutext.spd に書き込めませんでした。\nエラー番号 9999");
 }
 
 struct ProgramRecordsTest : ::testing::Test, ProgramFixture {};
@@ -198,6 +386,52 @@ TEST_F(ProgramRecordsTest, EndingOnANewBestStoresIt)
     next.program.InitPracticeData();
     EXPECT_DOUBLE_EQ(next.program.records[0].bestCpm, 120);
     EXPECT_EQ(next.program.records[0].practiceCount, 1);
+}
+
+// The record file is current after every run, so that an end without the exit step loses little.
+TEST_F(ProgramRecordsTest, EveryFinishedOrAbortedRunRewritesTheRecordFile)
+{
+    dir.Write("zeku001.zkt", PracticeFile("T", {"ab"}));
+    Open(1);
+    Type("a");
+    clock.Advance(1);
+    Type("b ");
+    ASSERT_EQ(program.run.outcome, kOutcomeFirst);
+    // Still on the result screen: the best is already in the file, as it is in zekutext.spd.
+    EXPECT_NE(dir.Read("zekutext.sei").find("zeku001.zkt        2   120.0( 24.0) 01/03/09   0時間 0分 1秒   1\r\n"),
+              std::string::npos);
+    EXPECT_DOUBLE_EQ(program.records[0].bestCpm, 0); // stored in memory when the learner goes on
+    Key('\r');
+    Type("a");
+    clock.Advance(3.5);
+    Key(0x1B); // ESC aborts the run
+    EXPECT_NE(dir.Read("zekutext.sei").find("01/03/09   0時間 0分 4秒   1\r\n"), std::string::npos);
+}
+
+TEST_F(ProgramRecordsTest, TheExitStepAnswersEveryFileItCouldNotWrite)
+{
+    dir.Write("zeku001.zkt", PracticeFile("T", {"ab"}));
+    files.DenyWriting("zekutext.spd", ENOSPC);
+    files.DenyWriting("zekutext.log", EACCES);
+    files.DenyWriting("zekutext.sei", EROFS);
+    Open(1);
+    Type("a");
+    clock.Advance(1);
+    Type("b ");
+    Key(0x1B);
+    Open(1);
+    Type("ab ");
+    const std::vector<FileFailure> failures = program.ShutdownPracticeData();
+    ASSERT_EQ(failures.size(), 3u);
+    EXPECT_EQ(failures[0].fileName, "zekutext.spd");
+    EXPECT_EQ(failures[0].error, ENOSPC);
+    EXPECT_EQ(failures[1].fileName, "zekutext.log");
+    EXPECT_EQ(failures[2].fileName, "zekutext.sei");
+    EXPECT_EQ(failures[2].error, EROFS);
+
+    ProgramFixture fine;
+    fine.program.InitPracticeData();
+    EXPECT_TRUE(fine.program.ShutdownPracticeData().empty());
 }
 
 } // namespace

@@ -3,6 +3,9 @@
 #include "practice/kana_keys.h"
 #include "practice/key_codes.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace zekutext {
 namespace {
 
@@ -85,12 +88,32 @@ void PracticeProgram::InitPracticeData()
     totals.runStart = clock_.Time();
 }
 
-void PracticeProgram::ShutdownPracticeData()
+std::vector<FileFailure> PracticeProgram::ShutdownPracticeData()
 {
     std::int64_t now = clock_.Time();
     SettleOnExit();
-    AppendRunLog(files_, totals.runStartDate, totals.runStartTime, static_cast<int>(now - totals.runStart));
-    SaveRecords(files_, records, totals, clock_.Time());
+    std::vector<FileFailure> failures = lostLogLines_;
+    if (int error = AppendRunLog(files_, totals.runStartDate, totals.runStartTime, static_cast<int>(now - totals.runStart)))
+        failures.push_back({kRunLogName, error});
+    if (int error = SaveRecords(files_, records, totals, clock_.Time())) failures.push_back({kRecordFileName, error});
+    return failures;
+}
+
+void PracticeProgram::SaveRecordsNow()
+{
+    TextRecords snapshot;
+    std::copy(std::begin(records), std::end(records), std::begin(snapshot));
+    if (run.currentText >= 1 && run.currentText <= kTextCount)
+        StoreBestInto(snapshot[run.currentText - 1], run);
+    // A failure here is told at the exit step if the last save fails too.
+    SaveRecords(files_, snapshot, totals, clock_.Time());
+}
+
+void PracticeProgram::NoteFailure(const char* fileName, int error)
+{
+    for (const FileFailure& known : lostLogLines_)
+        if (known.fileName == fileName) return;
+    lostLogLines_.push_back({fileName, error});
 }
 
 } // namespace zekutext
