@@ -13,6 +13,9 @@
 namespace korvex {
 
 constexpr std::size_t kPracticeTextSize = 4096;
+// A practice text file is read no further than this: a file of nothing but line ends gives no text
+// however long it is, and must not stall the load.
+constexpr std::size_t kTextFileReadLimit = 1 << 20;
 constexpr int kLessonKeyCount = 50;
 
 // The main window of the key drill trainer and the owner of all trainer state: the key table, the

@@ -12,6 +12,7 @@ namespace {
 constexpr std::size_t kLinePortion = 2047; // longer lines are read in portions of this size
 constexpr std::size_t kPieceLength = 34;   // one line of the memo
 constexpr std::size_t kTextCutOff = 1024;
+constexpr std::size_t kReadLimit = kTextFileReadLimit;
 
 struct LevelText {
     const char* fileName;
@@ -25,6 +26,7 @@ constexpr LevelText levelTextFiles[] = {
 };
 
 // Reads a file as lines ending in LF or CR LF; a line longer than kLinePortion comes in portions.
+// After kReadLimit bytes the file counts as ended.
 class LineReader {
 public:
     explicit LineReader(File& file) : file_(file) {}
@@ -51,9 +53,11 @@ private:
     {
         if (at_ == end_) {
             if (eof_) return -1;
-            end_ = file_.Read(buffer_, sizeof buffer_);
+            const std::size_t wanted = std::min(sizeof buffer_, kReadLimit - taken_);
+            end_ = file_.Read(buffer_, wanted);
             at_ = 0;
-            if (end_ < sizeof buffer_) eof_ = true;
+            taken_ += end_;
+            if (end_ < wanted || taken_ == kReadLimit) eof_ = true;
             if (end_ == 0) return -1;
         }
         return static_cast<unsigned char>(buffer_[at_]);
@@ -62,6 +66,7 @@ private:
     File& file_;
     char buffer_[4096];
     std::size_t at_ = 0, end_ = 0;
+    std::size_t taken_ = 0; // bytes read from the file
     bool eof_ = false;
 };
 

@@ -1,13 +1,29 @@
 #include "testing/korvelle_fixture.h"
+#include "testing/read_counter.h"
 
 #include <random>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace korvex {
 namespace {
 
+using testing::BytesReadSoFar;
 using testing::WriteFileBytes;
+
+constexpr std::uint64_t kCounterSlack = 1024; // the read counter's own reads
+
+// A file of 2 GB that takes no disk space: `head`, then zero bytes.
+void WriteHugeFile(const std::string& path, const std::string& head)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(::write(fd, head.data(), head.size()), static_cast<ssize_t>(head.size()));
+    EXPECT_EQ(::ftruncate(fd, off_t{2} << 30), 0);
+    ::close(fd);
+}
 
 class TextLoaderTest : public testing::KorvelleTest {
 protected:
@@ -75,9 +91,65 @@ TEST_F(TextLoaderTest, VeryLongLinesAreReadInPortions)
     const std::string text = Load(Letters(3000) + "\n" + Letters(10) + "\n");
     EXPECT_EQ(text.size(), 2047u + 61 * 2 - 1);
     EXPECT_EQ(text.substr(text.size() - 8), Letters(2047).substr(2040) + "\r");
-    // A huge file of line ends is read to its end without trouble.
-    const std::string big = std::string(2'000'000, '\n') + "end\n";
-    EXPECT_EQ(Load(big), "end\r");
+}
+
+TEST_F(TextLoaderTest, ReadingStopsAtTheReadLimit)
+{
+    struct Case {
+        std::size_t lineEnds;
+        std::string text;
+    } cases[] = {
+        {kTextFileReadLimit - 2, "ab\r"},
+        {kTextFileReadLimit - 1, "a\r"}, // the line ends with the last byte read
+        {kTextFileReadLimit, ""},
+        {4 * kTextFileReadLimit, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lineEnds);
+        WriteFileBytes("text.txt", std::string(c.lineEnds, '\n') + "ab\n");
+        const std::uint64_t before = BytesReadSoFar();
+        EXPECT_EQ(Main().LoadPracticeText("text.txt"), 0);
+        EXPECT_LE(BytesReadSoFar() - before, kTextFileReadLimit + kCounterSlack);
+        EXPECT_EQ(Text(), c.text);
+    }
+}
+
+TEST_F(TextLoaderTest, HugeFilesAreReadNoFurtherThanTheTextHolds)
+{
+    WriteHugeFile("huge.txt", "");
+    WriteHugeFile("Lesson1.txt", "asdf jkl;\n");
+    platform.openDialogAnswers = {std::string("huge.txt")};
+    Main();
+    std::uint64_t before = BytesReadSoFar();
+    Main().btnFileClick();
+    EXPECT_LE(BytesReadSoFar() - before, kPracticeTextSize + kCounterSlack);
+    EXPECT_EQ(Text().size(), 2047u + 61 * 2 - 1); // the first portion only
+
+    before = BytesReadSoFar();
+    Main().btnExerciseClick();
+    EXPECT_LE(BytesReadSoFar() - before, kPracticeTextSize + kCounterSlack);
+    EXPECT_EQ(Text().substr(0, 11), "asdf jkl;\r\n");
+    EXPECT_TRUE(Main().running);
+}
+
+TEST_F(TextLoaderTest, LessonsThatAreNoRegularFilesAreMissing)
+{
+    Load("keep me\n");
+    ASSERT_EQ(::symlink("/dev/zero", "Lesson1.txt"), 0);
+    ASSERT_EQ(::mkfifo("Lesson2.txt", 0600), 0);
+    ASSERT_EQ(::mkdir("Lesson3.txt", 0700), 0);
+    for (std::int32_t level = 0; level < 3; ++level) {
+        SCOPED_TRACE(level);
+        const std::string name = "Lesson" + std::to_string(level + 1) + ".txt";
+        Main().timeRecord.level = level;
+        Main().btnExerciseClick();
+        ASSERT_EQ(platform.messages.size(), static_cast<std::size_t>(level + 1));
+        EXPECT_EQ(platform.messages.back(), "テキストが見つかりません\n" + name + "を作成して下さい");
+        platform.openDialogAnswers = {name};
+        Main().btnFileClick();
+        EXPECT_EQ(Text(), "keep me\r");
+        EXPECT_FALSE(Main().running);
+    }
 }
 
 TEST_F(TextLoaderTest, AnyBytesGiveATextTheRunCanRelyOn)
@@ -133,7 +205,8 @@ TEST_F(TextLoaderTest, UnopenableFileChangesNothing)
     Main().timeRecord.runMisses = 3;
     ::mkdir("folder.txt", 0700);
     ::mkfifo("pipe.txt", 0600);
-    for (const char* name : {"missing.txt", "folder.txt", "pipe.txt"}) {
+    ::symlink("/dev/zero", "zero.txt");
+    for (const char* name : {"missing.txt", "folder.txt", "pipe.txt", "zero.txt"}) {
         EXPECT_EQ(Main().LoadPracticeText(name), 1) << name;
         EXPECT_EQ(Text(), "keep me\r");
         EXPECT_EQ(Main().timeRecord.runMisses, 3);

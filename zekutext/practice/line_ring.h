@@ -21,9 +21,11 @@ struct LineRing {
 };
 
 // Reads the next practice line of the file into buffer, cut to kPracticeLineBytes; false at the end.
+// Like every line read, it takes at most kLineReadBound bytes of the file.
 bool ReadPracticeLine(char* buffer, std::FILE* file);
 
-// Opens the text and fills the ring with up to eight practice lines: 0 success, 1 failure.
+// Opens the text and fills the ring with up to eight practice lines: 0 success, 1 failure. It reads
+// the title and those lines only; the file stays open for the rest when there is more.
 int LoadTextLines(LineRing& ring, FileLayer& files, const char* path);
 
 } // namespace zekutext

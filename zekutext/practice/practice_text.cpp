@@ -7,7 +7,7 @@ void FormatTextFileName(int n, char (&out)[16]) { std::snprintf(out, sizeof out,
 bool ReadTextLine(char* buffer, std::FILE* file)
 {
     int i = 0;
-    for (;;) {
+    for (int taken = 0; taken < kLineReadBound; ++taken) {
         int c = std::getc(file);
         if (c == EOF) {
             buffer[i] = '\0'; // keeps the buffer a string, although it is no line
@@ -19,6 +19,8 @@ bool ReadTextLine(char* buffer, std::FILE* file)
         }
         if (c != '\n' && i < kMaxLineBytes) buffer[i++] = static_cast<char>(c);
     }
+    buffer[i] = '\0';
+    return true;
 }
 
 } // namespace zekutext

@@ -3,6 +3,7 @@
 #include "practice/text_catalog.h"
 #include "practice/testing/fixture_files.h"
 #include "practice/testing/program_fixture.h"
+#include "practice/testing/read_counter.h"
 
 #include <gtest/gtest.h>
 
@@ -10,14 +11,20 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace zekutext {
 namespace {
 
+using testing::BytesReadSoFar;
 using testing::FaultyFileLayer;
 using testing::PracticeFile;
 using testing::TempDir;
+
+// The streams' read ahead and the small files read alongside: far less than this.
+constexpr std::uint64_t kReadSlack = 64 * 1024;
 
 // Reads every line of the bytes; the bytes after the last CR are not a line.
 std::vector<std::string> ReadAllLines(const std::string& bytes)
@@ -55,6 +62,37 @@ TEST(ReadTextLineTest, KeepsAtMost128BytesOfALongLine)
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], std::string(128, 'x'));
     EXPECT_EQ(lines[1], "next");
+}
+
+TEST(ReadTextLineTest, ALineWithoutCrEndsAfterTheReadBound)
+{
+    const std::string kept(kMaxLineBytes, 'x');
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"CR as the last byte within the bound", std::string(kLineReadBound - 1, 'x') + "\rab\r", {kept, "ab"}},
+        {"the rest is the next line", std::string(kLineReadBound, 'x') + "ab\r", {kept, "ab"}},
+        {"a CR right after the bound", std::string(kLineReadBound, 'x') + "\r", {kept, ""}},
+        {"LF bytes count toward the bound", std::string(kLineReadBound, '\n') + "ab\r", {"", "ab"}},
+        {"the end of the file within the bound", std::string(kLineReadBound - 1, 'x'), {}},
+        {"the end of the file right at the bound", std::string(kLineReadBound, 'x'), {kept}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ReadAllLines(c.bytes), c.lines) << c.what;
+}
+
+TEST(ReadTextLineTest, AnEndlessStreamGivesOneBoundedLineAtATime)
+{
+    FILE* zeros = std::fopen("/dev/zero", "rb");
+    ASSERT_NE(zeros, nullptr);
+    char buffer[kLineBufferSize];
+    const std::uint64_t before = BytesReadSoFar();
+    for (int n = 0; n < 3; ++n) EXPECT_TRUE(ReadTextLine(buffer, zeros));
+    const std::uint64_t read = BytesReadSoFar() - before;
+    EXPECT_GE(read, 3u * kLineReadBound);
+    EXPECT_LE(read, 3u * kLineReadBound + kReadSlack);
+    std::fclose(zeros);
 }
 
 struct CatalogTest : ::testing::Test {
@@ -191,6 +229,112 @@ TEST_F(LoadTextLinesTest, UnopenableFileFails)
     dir.Write("zeku002.zkt", PracticeFile("T", {"a"}));
     files.Deny("zeku002.zkt", OpenMode::ReadUpdateBinary);
     EXPECT_EQ(LoadTextLines(ring, files, "zeku002.zkt"), 1);
+}
+
+// Practice texts of 2 GB without a single CR, sparse so that they cost no disk space.
+struct HugeTextTest : ::testing::Test {
+    TempDir dir;
+    FaultyFileLayer files{dir.path()};
+    TextCatalog catalog;
+
+    // `head` at offset 0 and `next` at offset kLineReadBound; zero bytes everywhere else.
+    void WriteHuge(const std::string& name, const std::string& head, const std::string& next = "") const
+    {
+        int fd = ::open((dir.path() / name).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0);
+        EXPECT_EQ(::pwrite(fd, head.data(), head.size(), 0), static_cast<ssize_t>(head.size()));
+        EXPECT_EQ(::pwrite(fd, next.data(), next.size(), kLineReadBound), static_cast<ssize_t>(next.size()));
+        EXPECT_EQ(::ftruncate(fd, off_t{2} << 30), 0);
+        ::close(fd);
+    }
+    void WriteNormal(int from, int to) const
+    {
+        for (int n = from; n <= to; ++n)
+            dir.Write("zeku00" + std::to_string(n) + ".zkt", PracticeFile("Normal", {"a"}));
+    }
+};
+
+TEST_F(HugeTextTest, CatalogReadsNoMoreThanTheBoundOfEachFile)
+{
+    WriteHuge("zeku001.zkt", "Big text");
+    WriteHuge("zeku002.zkt", std::string(200, 'T'));
+    WriteNormal(3, 6);
+    const std::uint64_t before = BytesReadSoFar();
+    EXPECT_FALSE(BuildTextMenu(catalog, files));
+    const std::uint64_t read = BytesReadSoFar() - before;
+    EXPECT_GE(read, 2u * kLineReadBound);
+    EXPECT_LE(read, 2u * kLineReadBound + kReadSlack);
+    EXPECT_TRUE(catalog.entries[0].found);
+    EXPECT_STREQ(catalog.entries[0].title, "Big text");
+    EXPECT_STREQ(catalog.entries[0].label, "練習テキスト１  Big text");
+    EXPECT_EQ(std::string(catalog.entries[1].title), std::string(kTitleBytes, 'T'));
+    EXPECT_STREQ(catalog.entries[2].title, "Normal");
+}
+
+TEST_F(HugeTextTest, LoadingReadsOnlyTheTitleAndTheLinesShown)
+{
+    WriteHuge("zeku001.zkt", "Big text", "first line");
+    LineRing ring;
+    const std::uint64_t before = BytesReadSoFar();
+    EXPECT_EQ(LoadTextLines(ring, files, "zeku001.zkt"), 0);
+    EXPECT_LE(BytesReadSoFar() - before, 9u * kLineReadBound + kReadSlack);
+    EXPECT_EQ(ring.lastRow, 7);
+    EXPECT_EQ(ring.fileState, 0);
+    EXPECT_STREQ(ring.RowLine(0), "first line");
+    EXPECT_STREQ(ring.RowLine(7), "");
+    ASSERT_NE(ring.textFile, nullptr);
+    EXPECT_EQ(std::ftell(ring.textFile.get()), 9L * kLineReadBound);
+}
+
+TEST_F(HugeTextTest, DevicesFifosAndFoldersAreMissingAndDoNotLoad)
+{
+    WriteNormal(1, 6);
+    const std::filesystem::path& base = dir.path();
+    std::filesystem::remove(base / "zeku002.zkt");
+    std::filesystem::create_symlink("/dev/zero", base / "zeku002.zkt");
+    std::filesystem::remove(base / "zeku003.zkt");
+    ASSERT_EQ(mkfifo((base / "zeku003.zkt").c_str(), 0644), 0);
+    std::filesystem::remove(base / "zeku004.zkt");
+    std::filesystem::create_directory(base / "zeku004.zkt");
+    EXPECT_TRUE(BuildTextMenu(catalog, files));
+    EXPECT_TRUE(catalog.entries[0].found);
+    for (int n = 2; n <= 4; ++n) {
+        EXPECT_FALSE(catalog.entries[n - 1].found) << n;
+        LineRing ring;
+        char name[16];
+        FormatTextFileName(n, name);
+        EXPECT_EQ(LoadTextLines(ring, files, name), 1) << n;
+        EXPECT_EQ(ring.fileState, -1) << n;
+    }
+}
+
+// The whole program over a huge text: the menu comes up, the run starts, and the area scrolls.
+TEST_F(HugeTextTest, PracticeOfAHugeTextReadsALineAtEachScroll)
+{
+    WriteHuge("zeku001.zkt", "Big text", "first line");
+    WriteNormal(2, 6);
+    testing::ScriptedClock clock;
+    TextScreen screen;
+    screen.clientRect = {0, 0, 642, 402};
+    testing::RecordingSurface surface;
+    testing::FakePracticeView view;
+    PracticeProgram program{screen, clock, files};
+    auto key = [&](int code) { program.HandleChar(view, surface, code); };
+
+    const std::uint64_t before = BytesReadSoFar();
+    program.InitPracticeData();
+    EXPECT_STREQ(program.catalog.entries[0].label, "練習テキスト１  Big text");
+    key(' ');
+    key('1');
+    ASSERT_EQ(program.screenState, kPracticeScreenBase + 1);
+    EXPECT_EQ(program.practicePhase, kPhaseTyping);
+    for (char c : std::string("first line")) key(c);
+    for (int row = 0; row <= 5; ++row) key(' '); // the end of row 5 scrolls and reads the ninth practice line
+    EXPECT_LE(BytesReadSoFar() - before, 11u * kLineReadBound + kReadSlack); // the title twice, nine practice lines
+    EXPECT_EQ(program.run.row, 5);
+    EXPECT_EQ(program.run.fileState, 0);
+    ASSERT_NE(program.run.textFile, nullptr);
+    EXPECT_EQ(std::ftell(program.run.textFile.get()), 10L * kLineReadBound);
 }
 
 } // namespace

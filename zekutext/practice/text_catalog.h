@@ -20,7 +20,8 @@ struct TextCatalog {
     CatalogEntry entries[kTextCount];
 };
 
-// Reads the title of every text and makes the menu labels; true when a file was missing.
+// Reads the title of every text and makes the menu labels; true when a file was missing. A title is
+// the first line only, so no more than kLineReadBound bytes of a file are read.
 bool BuildTextMenu(TextCatalog& catalog, FileLayer& files);
 
 // Cuts a title longer than kTitleBytes to kTitleBytes, or one byte less so as not to split a
