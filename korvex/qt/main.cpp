@@ -1,7 +1,9 @@
 #include "button_pictures.h"
 #include "file_layer.h"
+#include "folder_lock.h"
 #include "korvex_app.h"
 #include "qt_platform.h"
+#include "quit_signals.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -38,11 +40,28 @@ int main(int argc, char* argv[])
     QApplication::setWindowIcon(QIcon(korvex::LogoPicture()));
 
     korvex::QtPlatform platform;
+    // A logout, a closed terminal or Ctrl+C ends the trainer as its exit button does. The loops
+    // end first, so that a countdown or a lesson that was waiting has finished when it is saved.
+    bool quitBySignal = false;
+    const korvex::QuitSignals quitSignals([&] {
+        quitBySignal = true;
+        platform.EndMessageLoops();
+    });
+
+    // A second copy would load the record of the first and overwrite it.
+    const korvex::FolderLock lock(korvex::kFolderLockFileName);
+    if (lock.state() == korvex::FolderLock::LockState::InUse) {
+        platform.ShowMessage("このフォルダではKorvelleがすでに起動しています。");
+        return 1;
+    }
+
     korvex::PosixFileLayer files;
-    return korvex::RunKorvex(platform, files, [&platform](korvex::TKorvexApp& app) {
+    return korvex::RunKorvex(platform, files, [&](korvex::TKorvexApp& app) {
         const WindowsOfTheForms windows{platform};
         platform.ShowMainWindow(app.korvelle().form);
         ClickAtStart(app.korvelle().form);
-        QApplication::exec();
+        if (!quitBySignal) QApplication::exec();
+        // After the exit button the window is closed already.
+        if (quitBySignal && platform.mainWindow()->isVisible()) app.korvelle().btnExitClick();
     });
 }

@@ -47,6 +47,12 @@ void QtPlatform::DestroyWindows()
     while (!windows_.empty()) windows_.pop_back();
 }
 
+void QtPlatform::EndMessageLoops()
+{
+    quitting_ = true;
+    QCoreApplication::exit(0);
+}
+
 FormWindow& QtPlatform::WindowOf(Form& form)
 {
     for (auto& window : windows_)

@@ -29,6 +29,9 @@ public:
     FormWindow* mainWindow() { return mainWindow_; }
     // Takes all windows away; call it before the forms they show are destroyed.
     void DestroyWindows();
+    // Ends every message loop that runs, a modal window's and the nested waits of a countdown or a
+    // lesson included; from now on `Quitting` is true.
+    void EndMessageLoops();
 
     void ProcessMessages(int maxWaitMs) override;
     std::uint32_t TickCount() override;

@@ -1,13 +1,22 @@
 #include "zekutext_app.h"
 
 #include "app_icon.h"
+#include "lock_texts.h"
+#include "lost_display.h"
 #include "main_frame.h"
+#include "quit_signals.h"
 #include "shell_texts.h"
 #include "sjis_text.h"
 #include "zekutext_view.h"
 
+#include "practice/folder_lock.h"
+
 #include <QApplication>
 #include <QFile>
+#include <QMessageBox>
+
+#include <cstdio>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -30,6 +39,13 @@ bool CanOpenDocument(const QString& path)
     return regular;
 }
 
+void ShowFolderInUse()
+{
+    QMessageBox box(QMessageBox::Information, FromSjis(kWindowTitle), FromSjis(kFolderInUseText), QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
 } // namespace
 
 CZekutextApp::CZekutextApp() = default;
@@ -39,6 +55,14 @@ bool CZekutextApp::InitInstance(const QStringList& arguments)
 {
     QCoreApplication::setApplicationName(QStringLiteral("zekutext"));
     QGuiApplication::setWindowIcon(MakeAppIcon());
+
+    // A second copy would read the records of the first and overwrite them at its end. The lock is
+    // taken before the view reads anything.
+    lock_ = std::make_unique<FolderLock>(kFolderLockFileName);
+    if (lock_->State() == FolderLock::LockState::InUse) {
+        ShowFolderInUse();
+        return false;
+    }
 
     frame_ = std::make_unique<CMainFrame>();
     if (arguments.size() > 1 && !CanOpenDocument(arguments.at(1))) return false;
@@ -50,17 +74,45 @@ bool CZekutextApp::InitInstance(const QStringList& arguments)
 
 void CZekutextApp::ExitInstance()
 {
-    if (exited_ || !frame_) return;
-    exited_ = true;
-    frame_->View().Program().ShutdownPracticeData();
+    if (!frame_ || exited_.exchange(true)) return;
+    const std::vector<FileFailure> failures = frame_->View().Program().ShutdownPracticeData();
+    if (failures.empty()) return;
+    QString text;
+    for (const FileFailure& failure : failures) {
+        if (!text.isEmpty()) text += QStringLiteral("\n\n");
+        text += FromSjis(FailureMessage(failure).c_str());
+    }
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    // A learner who ends the program from its window is told there; an end by a signal (a logout,
+    // Ctrl+C) must not wait for an answer.
+    if (quitBySignal_) return;
+    QMessageBox box(QMessageBox::Warning, FromSjis(kWindowTitle), text, QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+void CZekutextApp::SaveWithoutWindow()
+{
+    if (!frame_ || exited_.exchange(true)) return;
+    // Whatever the exit work reports, there is no window left to show it in.
+    static_cast<void>(frame_->View().Program().ShutdownPracticeData());
 }
 
 int CZekutextApp::Run(const QStringList& arguments)
 {
+    // A signal that comes during start-up is read once the message loop runs (or ends the message
+    // box of a folder in use).
+    const QuitSignals quitSignals([this] {
+        quitBySignal_ = true;
+        QCoreApplication::exit(0);
+    });
     if (!InitInstance(arguments)) {
         ExitInstance();
         return kFailedStartExitCode;
     }
+    // Set up after start-up: exit handlers run in reverse order, so what start-up created is still
+    // there when this one saves.
+    const LostDisplayGuard lostDisplay([this] { SaveWithoutWindow(); });
     const int exitCode = QApplication::exec();
     ExitInstance();
     return exitCode;

@@ -2,11 +2,13 @@
 
 #include <QStringList>
 
+#include <atomic>
 #include <memory>
 
 namespace zekutext {
 
 class CMainFrame;
+class FolderLock;
 
 // The program: start-up, the message loop, and the exit step that writes the records.
 class CZekutextApp {
@@ -16,19 +18,28 @@ public:
     CZekutextApp(const CZekutextApp&) = delete;
     CZekutextApp& operator=(const CZekutextApp&) = delete;
 
-    // Creates and shows the main window; false when the program has to end at once (a document
-    // named on the command line that cannot be opened).
+    // Creates and shows the main window; false when the program has to end at once (another copy
+    // of the program practises in the current folder, or a document named on the command line
+    // cannot be opened).
     bool InitInstance(const QStringList& arguments);
-    // Settles the practice state and writes the records and the run log; does so only once.
+    // Settles the practice state and writes the records and the run log; does so only once. Files
+    // that could not be written are named in a message box (on the terminal only after a signal).
     void ExitInstance();
-    // Start-up, message loop and exit step; returns the exit code of the program.
+    // The same work for an end without a display: nothing is shown. Nothing happens once either
+    // of the two has run.
+    void SaveWithoutWindow();
+    // Start-up, message loop and exit step; returns the exit code of the program. SIGTERM, SIGHUP
+    // and SIGINT end the message loop as the menu's exit does; when the display server goes away
+    // the records are still written.
     int Run(const QStringList& arguments);
 
     CMainFrame* MainFrame() { return frame_.get(); }
 
 private:
+    std::unique_ptr<FolderLock> lock_; // held until the records have been written
     std::unique_ptr<CMainFrame> frame_;
-    bool exited_ = false;
+    bool quitBySignal_ = false;
+    std::atomic<bool> exited_{false}; // the Wayland warning may come on another thread
 };
 
 } // namespace zekutext

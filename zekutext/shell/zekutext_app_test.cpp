@@ -4,11 +4,15 @@
 #include "test_application.h"
 #include "zekutext_view.h"
 
+#include "practice/folder_lock.h"
 #include "practice/testing/fixture_files.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -16,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 
 namespace zekutext {
@@ -99,6 +104,91 @@ TEST_F(ZekutextAppTest, FailedStartStillRunsTheExitStepOnce)
         EXPECT_EQ(app.Run({"zekutext", document}), 1) << document;
         EXPECT_EQ(RunLogLines(), 1) << document;
     }
+}
+
+TEST_F(ZekutextAppTest, QuitSignalsEndTheProgramWithOneExitStepAndStatusZero)
+{
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        std::filesystem::remove(dir_.path() / "zekutext.log");
+        std::filesystem::remove(dir_.path() / "zekutext.sei");
+        CZekutextApp app;
+        QTimer::singleShot(0, [signal] { std::raise(signal); });
+        EXPECT_EQ(app.Run({"zekutext"}), 0) << signal;
+        EXPECT_EQ(RunLogLines(), 1) << signal;
+        EXPECT_TRUE(dir_.Exists("zekutext.sei")) << signal;
+    }
+}
+
+TEST_F(ZekutextAppTest, SecondCopyInTheFolderSaysSoAndEndsWithoutTouchingTheRecords)
+{
+    const std::string records = "records of the first copy\n";
+    dir_.Write("zekutext.sei", records);
+    const FolderLock firstCopy(kFolderLockFileName);
+    ASSERT_EQ(firstCopy.State(), FolderLock::LockState::Held);
+
+    QString caption;
+    QString text;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            caption = box->windowTitle();
+            text = box->text();
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    answer.start(10);
+    CZekutextApp app;
+    EXPECT_EQ(app.Run({"zekutext"}), 1);
+    EXPECT_EQ(caption, QString::fromUtf16(u"ゼクTEXT"));
+    EXPECT_EQ(text, QString::fromUtf16(u"このフォルダではゼクTEXTがすでに起動しています。"));
+    EXPECT_EQ(app.MainFrame(), nullptr);
+    EXPECT_FALSE(dir_.Exists("zekutext.log"));
+    EXPECT_EQ(dir_.Read("zekutext.sei"), records);
+}
+
+TEST_F(ZekutextAppTest, LostWaylandConnectionWritesTheRecordsAtOnceAndOnlyOnce)
+{
+    CZekutextApp app;
+    long linesAfterWarning = -1;
+    QTimer::singleShot(0, [&] {
+        // Qt's own warning, right before it ends the process with _exit.
+        qWarning("The Wayland connection broke. Did the Wayland compositor die?");
+        linesAfterWarning = RunLogLines();
+        app.MainFrame()->close();
+    });
+    EXPECT_EQ(app.Run({"zekutext"}), 0);
+    EXPECT_EQ(linesAfterWarning, 1);
+    EXPECT_TRUE(dir_.Exists("zekutext.sei"));
+    EXPECT_EQ(RunLogLines(), 1);
+}
+
+TEST_F(ZekutextAppTest, FilesThatCannotBeWrittenAreNamedAtTheExitUnlessASignalEndedIt)
+{
+    std::filesystem::create_directory(dir_.path() / "zekutext.sei");
+    std::filesystem::create_directory(dir_.path() / "zekutext.log");
+    QString text;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            text = box->text();
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    answer.start(10);
+    {
+        CZekutextApp app;
+        QTimer::singleShot(0, [&] { app.MainFrame()->close(); });
+        EXPECT_EQ(app.Run({"zekutext"}), 0);
+    }
+    EXPECT_TRUE(text.contains(QStringLiteral("zekutext.log")));
+    EXPECT_TRUE(text.contains(QString::fromUtf16(u"記録ファイル zekutext.sei に保存できませんでした。")));
+    EXPECT_TRUE(std::filesystem::is_directory(dir_.path() / "zekutext.sei"));
+
+    text.clear();
+    CZekutextApp app;
+    QTimer::singleShot(0, [] { std::raise(SIGTERM); });
+    EXPECT_EQ(app.Run({"zekutext"}), 0);
+    EXPECT_TRUE(text.isEmpty());
 }
 
 } // namespace

@@ -1,0 +1,164 @@
+#!/usr/bin/env bash
+# zekutext on a real X display: every way out writes the records once, and a second copy started
+# in the same practice folder says so and ends without writing anything.
+#   exit_paths_test.sh PROGRAM SAMPLES_FOLDER
+# Starts X servers of its own; ends with 77 (skipped) where Xvfb or xdotool is missing.
+set -uo pipefail
+
+program=$(realpath "$1")
+samples=$(realpath "$2")
+for tool in Xvfb xdotool; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+export QT_QPA_PLATFORM=xcb
+unset WAYLAND_DISPLAY
+
+work=$(mktemp -d)
+servers=()
+programs=()
+failures=0
+
+cleanup() {
+    local pid
+    for pid in "${programs[@]}" "${servers[@]}"; do kill -KILL "$pid" 2>/dev/null; done
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# On a real display the system's D-Bus and font libraries keep some memory to the end; the leak
+# check of a sanitizer build is there for the programs' own code.
+printf 'leak:libdbus-1.so\nleak:libfontconfig.so\n' >"$work/leaks.supp"
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$work/leaks.supp"
+
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+running() { # pid: alive and not yet a zombie
+    local state
+    [ -r "/proc/$1/stat" ] || return 1
+    read -r _ _ state _ <"/proc/$1/stat" || return 1
+    [ "$state" != Z ]
+}
+
+# Exit status of a child that ends within the given seconds; 255 (after SIGKILL) when it does not.
+wait_exit() { # pid seconds
+    local pid=$1 tenths=$(($2 * 10))
+    while running "$pid" && [ "$tenths" -gt 0 ]; do
+        sleep 0.1
+        tenths=$((tenths - 1))
+    done
+    if running "$pid"; then
+        kill -KILL "$pid"
+        wait "$pid" 2>/dev/null
+        return 255
+    fi
+    wait "$pid"
+}
+
+# Starts an X server on a free display; sets `display` and `server`.
+start_server() {
+    local number_file=$work/display.$RANDOM tenths=100
+    Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$number_file" 2>/dev/null &
+    server=$!
+    servers+=("$server")
+    while [ ! -s "$number_file" ] && [ "$tenths" -gt 0 ] && running "$server"; do
+        sleep 0.1
+        tenths=$((tenths - 1))
+    done
+    [ -s "$number_file" ] || { echo "FAIL: Xvfb did not start"; exit 1; }
+    display=:$(head -n 1 "$number_file")
+}
+
+new_folder() { # name: a fresh practice folder with the sample texts
+    local folder=$work/$1
+    mkdir -p "$folder"
+    cp "$samples"/*.zkt "$folder"/
+    echo "$folder"
+}
+
+# Starts the program in a folder on a display; sets `pid`.
+start_program() { # folder display
+    (cd "$1" && DISPLAY=$2 exec "$program") >>"$work/output" 2>&1 &
+    pid=$!
+    programs+=("$pid")
+}
+
+# The first visible window of a process, waited for at most twenty seconds.
+window_of() { # pid display
+    DISPLAY=$2 timeout 20 xdotool search --sync --onlyvisible --pid "$1" 2>/dev/null | head -n 1
+}
+
+check_records() { # folder what
+    local file lines expected
+    for file in zekutext.sei:7 zekutext.log:1; do
+        expected=${file#*:}
+        file=${file%:*}
+        if [ ! -f "$1/$file" ]; then
+            fail "$2: no $file"
+            continue
+        fi
+        lines=$(wc -l <"$1/$file")
+        [ "$lines" = "$expected" ] || fail "$2: $file has $lines lines, not $expected"
+    done
+}
+
+start_server
+shared=$display
+
+for signal in TERM HUP INT; do
+    folder=$(new_folder "signal-$signal")
+    start_program "$folder" "$shared"
+    [ -n "$(window_of "$pid" "$shared")" ] || fail "SIG$signal: no window"
+    kill "-$signal" "$pid"
+    wait_exit "$pid" 20
+    status=$?
+    [ "$status" = 0 ] || fail "SIG$signal: exit status $status, not 0"
+    check_records "$folder" "SIG$signal"
+done
+
+# The X server goes away under the running program: Qt ends it, the records are written first.
+start_server
+lost=$display
+folder=$(new_folder lost-display)
+start_program "$folder" "$lost"
+[ -n "$(window_of "$pid" "$lost")" ] || fail "lost display: no window"
+kill -TERM "$server"
+wait_exit "$pid" 20
+status=$?
+[ "$status" != 255 ] || fail "lost display: the program did not end"
+check_records "$folder" "lost display"
+
+# A second copy in the folder of a running one: a message box, no records, exit status 1.
+folder=$(new_folder second-copy)
+start_program "$folder" "$shared"
+first=$pid
+[ -n "$(window_of "$first" "$shared")" ] || fail "second copy: the first shows no window"
+start_program "$folder" "$shared"
+second=$pid
+box=$(window_of "$second" "$shared")
+if [ -z "$box" ]; then
+    fail "second copy: no message box"
+else
+    title=$(DISPLAY=$shared xdotool getwindowname "$box")
+    [ "$title" = "ゼクTEXT" ] || fail "second copy: the box is titled '$title'"
+    DISPLAY=$shared xdotool windowfocus --sync "$box" key Return
+fi
+wait_exit "$second" 20
+status=$?
+[ "$status" = 1 ] || fail "second copy: exit status $status, not 1"
+for file in zekutext.sei zekutext.log; do
+    [ ! -e "$folder/$file" ] || fail "second copy: $file was written"
+done
+running "$first" || fail "second copy: the first copy has ended"
+kill -TERM "$first"
+wait_exit "$first" 20
+status=$?
+[ "$status" = 0 ] || fail "second copy: the first copy ended with $status"
+check_records "$folder" "first copy"
+
+if [ "$failures" -ne 0 ]; then
+    echo "--- output of the programs"
+    cat "$work/output"
+    exit 1
+fi
+echo "all exit paths write the records once"
