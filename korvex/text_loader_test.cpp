@@ -253,16 +253,24 @@ TEST_F(TextLoaderTest, ExerciseWithAMissingLessonOnlyComplains)
     EXPECT_FALSE(Main().running);
 }
 
-TEST_F(TextLoaderTest, SampleLessonsAreLongerThanTheCutOff)
+// Our lessons end before the cut after 1024 characters, so the learner practises every line of them.
+TEST_F(TextLoaderTest, EveryLineOfTheSampleLessonsIsPractised)
 {
+    // Cutting into pieces only drops blanks and adds line ends; what is left must be the whole file.
+    const auto printing = [](const std::string& s) {
+        std::string kept;
+        for (char c : s)
+            if (c != ' ' && c != '\r' && c != '\n') kept += c;
+        return kept;
+    };
     for (const char* name : {"Lesson1.txt", "Lesson2.txt", "Lesson3.txt"}) {
         SCOPED_TRACE(name);
         const std::string file = testing::ReadFileBytes(std::string(KORVEX_SAMPLES_DIR) + "/" + name);
-        ASSERT_GT(file.size(), 1100u);
         for (char c : file) ASSERT_TRUE(c == '\r' || c == '\n' || (c >= 0x20 && c < 0x7F));
+        ASSERT_NE(file.find("\r\n"), std::string::npos);
         const std::string text = Load(file);
-        EXPECT_GT(text.size(), 1024u);
-        EXPECT_LT(text.size(), file.size());
+        EXPECT_EQ(printing(text), printing(file));
+        EXPECT_GT(text.size(), 900u); // still a lesson of nearly the full length
     }
 }
 

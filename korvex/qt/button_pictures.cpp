@@ -197,12 +197,12 @@ QIcon ButtonPicture(std::string_view name)
     return icon;
 }
 
-QPixmap LogoPicture()
+namespace {
+
+// The logo in its own 44 x 37 coordinates: a small keyboard whose home keys glow in the finger
+// colours.
+void PaintLogo(QPainter& p)
 {
-    // A small keyboard whose home keys glow in the finger colours.
-    QImage image(44, 37, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(QColor(30, 30, 60), 1));
     p.setBrush(QColor(70, 80, 120));
@@ -224,8 +224,37 @@ QPixmap LogoPicture()
     p.drawLine(QPointF(16, 6), QPointF(19, 1.5));
     p.drawLine(QPointF(22, 6), QPointF(22, 1));
     p.drawLine(QPointF(28, 6), QPointF(25, 1.5));
+}
+
+} // namespace
+
+QPixmap LogoPicture()
+{
+    QImage image(44, 37, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    PaintLogo(p);
     p.end();
     return QPixmap::fromImage(image);
+}
+
+QImage DrawAppIcon(int size)
+{
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.scale(size / 44.0, size / 44.0);
+    p.translate(0, 3.5); // the 37 rows centred in 44
+    PaintLogo(p);
+    p.end();
+    return image;
+}
+
+QIcon AppIcon()
+{
+    QIcon icon;
+    for (const int size : kAppIconSizes) icon.addPixmap(QPixmap::fromImage(DrawAppIcon(size)));
+    return icon;
 }
 
 } // namespace korvex

@@ -23,4 +23,13 @@ QImage GreyedPicture(const QImage& picture);
 // The 44 x 37 logo of the about box.
 QPixmap LogoPicture();
 
+// The sizes at which the program's icon is drawn for the window and the desktop's icon theme.
+inline constexpr int kAppIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+
+// The program's icon, size x size pixels: the logo centred on a square.
+QImage DrawAppIcon(int size);
+
+// The program's icon at every size of kAppIconSizes.
+QIcon AppIcon();
+
 } // namespace korvex

@@ -76,7 +76,7 @@ new_folder() { # name: a fresh practice folder with the lesson texts
 
 # Starts the program in a folder, clicking the named button once it runs; sets `pid`.
 start_program() { # folder [button]
-    (cd "$1" && KORVEX_CLICK_AT_START=${2:-} exec "$program") >>"$work/output" 2>&1 &
+    (cd "$1" && KORVEX_CLICK_AT_START=${2:-} exec "$program" --folder "$1") >>"$work/output" 2>&1 &
     pid=$!
     children+=("$pid")
 }

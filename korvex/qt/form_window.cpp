@@ -1,6 +1,7 @@
 #include "form_window.h"
 
 #include "button_widgets.h"
+#include "caption_bar.h"
 #include "container_widgets.h"
 #include "label_widget.h"
 #include "memo_widget.h"
@@ -14,19 +15,46 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 
 namespace korvex {
 
-FormWindow::FormWindow(Form& form) : form_(form)
+FrameStyle FrameStyleOf(const QString& platformName)
 {
+    // Qt's Wayland plugins are "wayland", "wayland-egl" and "wayland-xcomposite-...".
+    return platformName.startsWith(QLatin1String("wayland")) ? FrameStyle::OwnCaption : FrameStyle::WindowManager;
+}
+
+FrameStyle DesktopFrameStyle() { return FrameStyleOf(QGuiApplication::platformName()); }
+
+FormWindow::FormWindow(Form& form, FrameStyle frame) : form_(form)
+{
+    // A caption without minimise and maximise buttons, and without a close box unless the form has
+    // one. A normal window rather than a tool window, so that it keeps its place in the task bar.
+    // Where the program draws the caption, the close box is its own (and Qt drops a frameless hint
+    // given with any button hint).
     Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-    if (form_.closeBox) flags |= Qt::WindowCloseButtonHint;
+    if (frame == FrameStyle::OwnCaption)
+        flags |= Qt::FramelessWindowHint;
+    else if (form_.closeBox)
+        flags |= Qt::WindowCloseButtonHint;
     setWindowFlags(flags);
     setWindowTitle(QString::fromStdString(form_.caption));
+    setPalette(ClassicPalette());
     setFont(ToQFont(form_.font, form_.font));
-    setFixedSize(form_.clientWidth, form_.clientHeight);
+
+    // A frame of the program's own: a one-pixel line around the caption and the client area.
+    const int border = frame == FrameStyle::OwnCaption ? 1 : 0;
+    const int captionHeight = frame == FrameStyle::OwnCaption ? CaptionBar::HeightFor(form_.toolWindow) : 0;
+    setFixedSize(form_.clientWidth + 2 * border, form_.clientHeight + captionHeight + 2 * border);
+    if (captionHeight > 0) {
+        caption_ = new CaptionBar(QString::fromStdString(form_.caption), form_.toolWindow, form_.closeBox, this);
+        caption_->setGeometry(border, border, form_.clientWidth, captionHeight);
+    }
+    client_ = new QWidget(this);
+    client_->setGeometry(border, border + captionHeight, form_.clientWidth, form_.clientHeight);
 
     if (form_.centred) {
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
@@ -68,7 +96,7 @@ void FormWindow::BuildViews()
 
 std::unique_ptr<ComponentView> FormWindow::MakeView(Component& component, ComponentView* parent)
 {
-    QWidget* host = parent && parent->childHost() ? parent->childHost() : this;
+    QWidget* host = parent && parent->childHost() ? parent->childHost() : client_;
     const Font& font = form_.font;
     switch (component.cls) {
     case ComponentClass::Panel: return std::make_unique<PanelWidget>(component, font, host);
@@ -124,6 +152,17 @@ void FormWindow::CloseByProgram()
     closeRequested_ = true;
     close();
     closeRequested_ = false;
+}
+
+void FormWindow::paintEvent(QPaintEvent*)
+{
+    if (!caption_) return;
+    QPainter painter(this);
+    const QColor line = ClassicColour(SystemColour::DarkShadow);
+    painter.fillRect(QRect(0, 0, width(), 1), line);
+    painter.fillRect(QRect(0, 0, 1, height()), line);
+    painter.fillRect(QRect(0, height() - 1, width(), 1), line);
+    painter.fillRect(QRect(width() - 1, 0, 1, height()), line);
 }
 
 void FormWindow::closeEvent(QCloseEvent* event)

@@ -14,12 +14,23 @@ class QEventLoop;
 
 namespace korvex {
 
+class CaptionBar;
+
+// Who draws a window's caption and frame: the window manager, told by hints which buttons the form
+// has, or the program itself, where the desktop leaves the frame to Qt (Wayland), whose frame would
+// show buttons the trainer's windows cannot honour.
+enum class FrameStyle { WindowManager, OwnCaption };
+
+// The frame style on a Qt platform plugin, and on the one the program runs on.
+FrameStyle FrameStyleOf(const QString& platformName);
+FrameStyle DesktopFrameStyle();
+
 // The window of a form: fixed client size, the form's caption and position, and one view per
 // component, built in the order of the form (a child after its parent, found by name). It follows
 // every change of a component through the form's change notification.
 class FormWindow : public QWidget {
 public:
-    explicit FormWindow(Form& form);
+    explicit FormWindow(Form& form, FrameStyle frame = DesktopFrameStyle());
     ~FormWindow() override;
 
     Form& form() { return form_; }
@@ -27,6 +38,11 @@ public:
     ComponentView* ViewOf(const Component& component);
     // The widget of the component of that name, or nullptr.
     QWidget* WidgetOf(std::string_view name);
+
+    // The caption the window draws itself, or nullptr when the window manager draws it.
+    CaptionBar* captionBar() { return caption_; }
+    // The widget that holds the form's components, the client area.
+    QWidget* clientArea() { return client_; }
 
     // Key events of this window go to the form when it handles them.
     bool HandlesKeys() const { return form_.onKeyDown || form_.onKeyUp; }
@@ -38,6 +54,7 @@ public:
     void CloseByProgram();
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -47,6 +64,8 @@ private:
     void ClickDefaultButton();
 
     Form& form_;
+    CaptionBar* caption_ = nullptr;
+    QWidget* client_ = nullptr;
     std::vector<std::unique_ptr<ComponentView>> views_; // in form order, parents before children
     std::unordered_map<const Component*, ComponentView*> viewOf_;
     QEventLoop* modalLoop_ = nullptr;

@@ -1,14 +1,20 @@
 #include "button_pictures.h"
+#include "command_line.h"
+#include "desktop_fit.h"
 #include "file_layer.h"
 #include "folder_lock.h"
 #include "korvex_app.h"
+#include "practice_folder.h"
 #include "qt_platform.h"
 #include "quit_signals.h"
 
 #include <QApplication>
 #include <QTimer>
 
+#include <clocale>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -35,9 +41,15 @@ void ClickAtStart(korvex::Form& mainForm)
 
 int main(int argc, char* argv[])
 {
+    const korvex::CommandLine commandLine = korvex::ParseCommandLine(argc, argv);
+    if (commandLine.action != korvex::CommandLine::Action::Run) return korvex::AnswerOnTerminal(commandLine);
+
     QApplication application(argc, argv);
+    // Qt has taken the desktop's locale for the C library. Speeds are shown with a decimal point in
+    // every locale, as the trainer has always shown them.
+    std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName(QStringLiteral("Korvelle"));
-    QApplication::setWindowIcon(QIcon(korvex::LogoPicture()));
+    korvex::FitDesktop(QIcon(korvex::LogoPicture()));
 
     korvex::QtPlatform platform;
     // A logout, a closed terminal or Ctrl+C ends the trainer as its exit button does. The loops
@@ -47,6 +59,17 @@ int main(int argc, char* argv[])
         quitBySignal = true;
         platform.EndMessageLoops();
     });
+
+    // The texts and the record are found in the practice folder, so it is entered before the lock
+    // is taken there and the record read.
+    const korvex::PracticeFolder folder = korvex::EnterPracticeFolder(commandLine.folder);
+    if (folder.error != 0) {
+        const std::string text =
+            "練習フォルダ " + folder.path.string() + " を使えません: " + std::strerror(folder.error);
+        std::fprintf(stderr, "korvex: %s\n", text.c_str());
+        platform.ShowMessage(text);
+        return 1;
+    }
 
     // A second copy would load the record of the first and overwrite it.
     const korvex::FolderLock lock(korvex::kFolderLockFileName);

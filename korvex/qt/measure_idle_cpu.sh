@@ -36,7 +36,7 @@ fi
 
 cd "$work"
 # The lesson button starts the countdown at once; the lesson then waits for a key that never comes.
-KORVEX_CLICK_AT_START=btnLesson "$program" >"$work/program.log" 2>&1 &
+KORVEX_CLICK_AT_START=btnLesson "$program" --folder "$work" >"$work/program.log" 2>&1 &
 program_pid=$!
 
 # utime + stime of the process, in clock ticks

@@ -44,18 +44,22 @@ QString MemoWidget::shownLine() const
         text.substr(static_cast<std::size_t>(line.begin), static_cast<std::size_t>(line.end - line.begin)));
 }
 
+QRect MemoWidget::textArea() const { return contentsRect().adjusted(2, 0, -2, 0); }
+
+QFont MemoWidget::textFont() const { return ToQFont(component_.font(), formFont_); }
+
 void MemoWidget::paintEvent(QPaintEvent* event)
 {
     QFrame::paintEvent(event);
     QPainter painter(this);
-    const QRect area = contentsRect().adjusted(2, 0, -2, 0);
-    // A memo left at the default colour is an edit field, which has the window's base colour.
+    const QRect area = textArea();
+    // A memo left at the default colour is an edit field, which has the window's colour.
     const Colour colour = component_.colour();
     painter.fillRect(contentsRect(),
-                     colour == kButtonFaceColour ? palette().color(QPalette::Base) : ToQColor(colour, palette()));
+                     colour == kButtonFaceColour ? ClassicColour(SystemColour::Window) : ToQColor(colour));
     painter.setClipRect(area);
 
-    const QFont font = ToQFont(component_.font(), formFont_);
+    const QFont font = textFont();
     painter.setFont(font);
     const QFontMetrics metrics(font);
     const std::string& text = component_.text();
@@ -68,12 +72,12 @@ void MemoWidget::paintEvent(QPaintEvent* event)
     const int caretX = metrics.horizontalAdvance(before);
     const int scroll = std::max(0, caretX + 2 - area.width());
     const int baseline = area.top() + (area.height() + metrics.ascent() - metrics.descent()) / 2;
-    painter.setPen(FontColour(component_.font(), formFont_, palette()));
+    painter.setPen(FontColour(component_.font(), formFont_));
     painter.drawText(area.left() - scroll, baseline, shown);
 
     if (hasFocus()) {
         const int x = area.left() - scroll + caretX;
-        painter.fillRect(x, baseline - metrics.ascent(), 1, metrics.height(), palette().color(QPalette::Text));
+        painter.fillRect(x, baseline - metrics.ascent(), 1, metrics.height(), ClassicColour(SystemColour::WindowText));
     }
 }
 

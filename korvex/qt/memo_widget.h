@@ -27,6 +27,9 @@ public:
 
     // The text of the line shown.
     QString shownLine() const;
+    // Where the line is drawn, and in which font.
+    QRect textArea() const;
+    QFont textFont() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

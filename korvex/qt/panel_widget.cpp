@@ -8,20 +8,25 @@
 namespace korvex {
 namespace {
 
+// Draws a one-pixel frame along the edges of the rectangle. Lines and fills are all rectangles, so
+// that at a fractional scale each edge is rounded to device pixels the same way.
+void DrawFrame(QPainter& painter, const QRect& rect, const QColor& topLeft, const QColor& bottomRight)
+{
+    painter.fillRect(QRect(rect.left(), rect.top(), rect.width(), 1), topLeft);
+    painter.fillRect(QRect(rect.left(), rect.top(), 1, rect.height()), topLeft);
+    painter.fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), bottomRight);
+    painter.fillRect(QRect(rect.right(), rect.top(), 1, rect.height()), bottomRight);
+}
+
 // Draws `width` nested frames, light at the top and left for a raised bevel, dark for a lowered one,
 // and shrinks the rectangle by what it drew.
-void DrawBevel(QPainter& painter, QRect& rect, Bevel bevel, int width, const QPalette& palette)
+void DrawBevel(QPainter& painter, QRect& rect, Bevel bevel, int width)
 {
     if (bevel == Bevel::None) return;
-    const QColor light = palette.color(QPalette::Light);
-    const QColor dark = palette.color(QPalette::Dark);
-    const QColor topLeft = bevel == Bevel::Raised ? light : dark;
-    const QColor bottomRight = bevel == Bevel::Raised ? dark : light;
+    const QColor light = ClassicColour(SystemColour::ButtonHighlight);
+    const QColor dark = ClassicColour(SystemColour::ButtonShadow);
     for (int i = 0; i < width && rect.width() > 0 && rect.height() > 0; ++i) {
-        painter.fillRect(rect.left(), rect.top(), rect.width(), 1, topLeft);
-        painter.fillRect(rect.left(), rect.top(), 1, rect.height(), topLeft);
-        painter.fillRect(rect.left(), rect.bottom(), rect.width(), 1, bottomRight);
-        painter.fillRect(rect.right(), rect.top(), 1, rect.height(), bottomRight);
+        DrawFrame(painter, rect, bevel == Bevel::Raised ? light : dark, bevel == Bevel::Raised ? dark : light);
         rect.adjust(1, 1, -1, -1);
     }
 }
@@ -45,32 +50,41 @@ void PanelWidget::Refresh()
 void PanelWidget::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    const QPalette& pal = palette();
     QRect rect = this->rect();
-    const QColor background = ToQColor(component_.colour(), pal);
-
+    // The face first and the frames over it: a fill drawn after them could cover a line at a scale
+    // where the edges of the two fall into one device pixel.
+    painter.fillRect(rect, ToQColor(component_.colour()));
     if (component_.singleBorder) {
-        painter.setPen(pal.color(QPalette::Shadow));
-        painter.drawRect(rect.adjusted(0, 0, -1, -1));
+        const QColor line = ClassicColour(SystemColour::WindowFrame);
+        DrawFrame(painter, rect, line, line);
         rect.adjust(1, 1, -1, -1);
     }
-    DrawBevel(painter, rect, component_.outerBevel, component_.bevelWidth, pal);
-    if (component_.borderWidth > 0) {
-        painter.fillRect(rect, background);
+    DrawBevel(painter, rect, component_.outerBevel, component_.bevelWidth);
+    if (component_.borderWidth > 0)
         rect.adjust(component_.borderWidth, component_.borderWidth, -component_.borderWidth, -component_.borderWidth);
-    }
-    DrawBevel(painter, rect, component_.innerBevel, component_.bevelWidth, pal);
-    painter.fillRect(rect, background);
+    DrawBevel(painter, rect, component_.innerBevel, component_.bevelWidth);
 
     if (component_.caption().empty()) return;
-    const QString caption = QString::fromStdString(component_.caption());
-    painter.setFont(component_.wordWrap ? ToQFont(component_.font(), formFont_)
-                                        : FitFontToWidth(ToQFont(component_.font(), formFont_), caption, rect.width()));
-    painter.setPen(isEnabled() ? FontColour(component_.font(), formFont_, pal)
-                               : pal.color(QPalette::Disabled, QPalette::WindowText));
+    painter.setFont(captionFont());
+    painter.setPen(isEnabled() ? FontColour(component_.font(), formFont_) : ClassicColour(SystemColour::GrayText));
     int flags = Qt::AlignCenter;
     if (component_.wordWrap) flags |= Qt::TextWordWrap;
-    painter.drawText(rect, flags, caption);
+    painter.drawText(captionRect(), flags, QString::fromStdString(component_.caption()));
+}
+
+QRect PanelWidget::captionRect() const
+{
+    const int bevels = component_.bevelWidth * ((component_.outerBevel != Bevel::None ? 1 : 0) +
+                                                (component_.innerBevel != Bevel::None ? 1 : 0));
+    const int inset = (component_.singleBorder ? 1 : 0) + bevels + component_.borderWidth;
+    return rect().adjusted(inset, inset, -inset, -inset);
+}
+
+QFont PanelWidget::captionFont() const
+{
+    const QFont font = ToQFont(component_.font(), formFont_);
+    if (component_.wordWrap) return font;
+    return FitFontToWidth(font, QString::fromStdString(component_.caption()), captionRect().width());
 }
 
 void PanelWidget::mousePressEvent(QMouseEvent* event) { pressed_ = event->button() == Qt::LeftButton; }

@@ -14,6 +14,11 @@ public:
     QWidget* widget() override { return this; }
     void Refresh() override;
 
+    // Where the caption is drawn: inside the border and the bevels.
+    QRect captionRect() const;
+    // The font the caption is drawn in, made smaller where a line would not fit.
+    QFont captionFont() const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

@@ -1,4 +1,5 @@
 #include "button_pictures.h"
+#include "caption_bar.h"
 #include "form_window.h"
 #include "memo_widget.h"
 #include "panel_widget.h"
@@ -7,8 +8,11 @@
 #include "timer_view.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QWindow>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPalette>
 #include <QProgressBar>
 #include <QRadioButton>
@@ -23,6 +27,7 @@
 #include <chrono>
 #include <memory>
 #include <set>
+#include <tuple>
 #include <vector>
 
 namespace korvex {
@@ -72,24 +77,72 @@ struct PanelFixture {
 TEST_F(QtLayerTest, PanelFollowsColourAndBevelChanges)
 {
     PanelFixture f;
-    const QPalette& pal = f.widget().palette();
+    const QRgb light = qRgb(255, 255, 255), dark = qRgb(128, 128, 128);
     QImage shot = Shot(f.widget());
     EXPECT_EQ(Pixel(shot, 20, 15), qRgb(255, 0, 0));
-    EXPECT_EQ(Pixel(shot, 0, 0), pal.color(QPalette::Light).rgb());
-    EXPECT_EQ(Pixel(shot, 39, 29), pal.color(QPalette::Dark).rgb());
+    EXPECT_EQ(Pixel(shot, 0, 0), light);
+    EXPECT_EQ(Pixel(shot, 39, 29), dark);
 
     f.panel.SetColour(RgbColour(0, 128, 255)); // 0x00BBGGRR: blue in the high byte
     f.panel.SetBevel(Bevel::Lowered);
     shot = Shot(f.widget());
     EXPECT_EQ(Pixel(shot, 20, 15), qRgb(0, 128, 255));
-    EXPECT_EQ(Pixel(shot, 1, 1), pal.color(QPalette::Dark).rgb());
-    EXPECT_EQ(Pixel(shot, 38, 28), pal.color(QPalette::Light).rgb());
+    EXPECT_EQ(Pixel(shot, 1, 1), dark);
+    EXPECT_EQ(Pixel(shot, 38, 28), light);
 
     f.panel.SetBevel(Bevel::None);
     f.panel.SetColour(kButtonFaceColour);
     shot = Shot(f.widget());
-    EXPECT_EQ(Pixel(shot, 0, 0), pal.color(QPalette::Button).rgb());
-    EXPECT_EQ(Pixel(shot, 20, 15), pal.color(QPalette::Button).rgb());
+    EXPECT_EQ(Pixel(shot, 0, 0), qRgb(212, 208, 200));
+    EXPECT_EQ(Pixel(shot, 20, 15), qRgb(212, 208, 200));
+}
+
+TEST_F(QtLayerTest, SystemColoursTakeTheirClassicValues)
+{
+    struct Case {
+        const char* what;
+        QColor drawn;
+        QColor classic;
+    };
+    const QPalette palette = ClassicPalette();
+    const Case cases[] = {
+        {"button face", ToQColor(kButtonFaceColour), QColor(212, 208, 200)},
+        {"window text", ToQColor(kWindowTextColour), QColor(0, 0, 0)},
+        {"an RGB colour", ToQColor(RgbColour(255, 255, 128)), QColor(255, 255, 128)},
+        {"window", palette.color(QPalette::Window), QColor(212, 208, 200)},
+        {"button", palette.color(QPalette::Button), QColor(212, 208, 200)},
+        {"bevel light", palette.color(QPalette::Light), QColor(255, 255, 255)},
+        {"3-D light", palette.color(QPalette::Midlight), QColor(212, 208, 200)},
+        {"bevel shadow", palette.color(QPalette::Dark), QColor(128, 128, 128)},
+        {"dark shadow", palette.color(QPalette::Shadow), QColor(64, 64, 64)},
+        {"edit field", palette.color(QPalette::Base), QColor(255, 255, 255)},
+        {"text", palette.color(QPalette::Text), QColor(0, 0, 0)},
+        {"button text", palette.color(QPalette::ButtonText), QColor(0, 0, 0)},
+        {"highlight", palette.color(QPalette::Highlight), QColor(10, 36, 106)},
+        {"highlighted text", palette.color(QPalette::HighlightedText), QColor(255, 255, 255)},
+        {"hint", palette.color(QPalette::ToolTipBase), QColor(255, 255, 225)},
+        {"grey text", palette.color(QPalette::Disabled, QPalette::WindowText), QColor(128, 128, 128)},
+        {"single line", ClassicColour(SystemColour::WindowFrame), QColor(0, 0, 0)},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.drawn.rgb(), c.classic.rgb()) << c.what;
+}
+
+TEST_F(QtLayerTest, WhiteKeysStandOutOnTheWindowAndTheOtherKeys)
+{
+    Form form("Test");
+    form.clientWidth = 100;
+    form.clientHeight = 50;
+    for (const auto& [name, left, colour] : {std::tuple{"pnPlain", 10, kButtonFaceColour}, {"pnGuided", 55, kWhite}}) {
+        Component& key = form.Add(name, ComponentClass::Panel);
+        key.geometry = {left, 10, 40, 30};
+        key.outerBevel = Bevel::Raised;
+        key.InitColour(colour);
+    }
+    FormWindow window(form);
+    const QImage shot = Shot(window);
+    EXPECT_EQ(Pixel(shot, 5, 5), qRgb(212, 208, 200));   // the window
+    EXPECT_EQ(Pixel(shot, 30, 25), qRgb(212, 208, 200)); // a key of the button-face colour
+    EXPECT_EQ(Pixel(shot, 75, 25), qRgb(255, 255, 255)); // the guided key
 }
 
 TEST_F(QtLayerTest, PanelShowsItsCaptionCentredInTheFontColour)
@@ -123,11 +176,10 @@ TEST_F(QtLayerTest, SingleBorderAndBorderWidthFrameTheBevels)
     f.panel.bevelWidth = 1;
     f.widget().update();
     const QImage shot = Shot(f.widget());
-    const QPalette& pal = f.widget().palette();
-    EXPECT_EQ(Pixel(shot, 0, 0), pal.color(QPalette::Shadow).rgb()); // the line
-    EXPECT_EQ(Pixel(shot, 1, 1), pal.color(QPalette::Light).rgb());  // raised outer bevel
-    EXPECT_EQ(Pixel(shot, 2, 2), qRgb(255, 0, 0));                   // border width in the panel colour
-    EXPECT_EQ(Pixel(shot, 3, 3), pal.color(QPalette::Dark).rgb());   // lowered inner bevel
+    EXPECT_EQ(Pixel(shot, 0, 0), qRgb(0, 0, 0));       // the line
+    EXPECT_EQ(Pixel(shot, 1, 1), qRgb(255, 255, 255)); // raised outer bevel
+    EXPECT_EQ(Pixel(shot, 2, 2), qRgb(255, 0, 0));     // border width in the panel colour
+    EXPECT_EQ(Pixel(shot, 3, 3), qRgb(128, 128, 128)); // lowered inner bevel
     EXPECT_EQ(Pixel(shot, 4, 4), qRgb(255, 0, 0));
 }
 
@@ -460,14 +512,98 @@ TEST_F(QtLayerTest, WindowTakesTheFormsCaptionSizeAndCloseBox)
     FormWindow& main = *f.platform.mainWindow();
     EXPECT_EQ(main.size(), QSize(200, 100));
     EXPECT_EQ(main.minimumSize(), main.maximumSize());
-    EXPECT_FALSE(main.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    // A caption and no button of the frame: the exit button is the way out. A normal window, as a
+    // tool window would lose its place in the task bar.
+    EXPECT_EQ(main.windowType(), Qt::Window);
     EXPECT_TRUE(main.windowFlags().testFlag(Qt::WindowTitleHint));
+    for (Qt::WindowType button : {Qt::WindowCloseButtonHint, Qt::WindowMaximizeButtonHint, Qt::WindowMinimizeButtonHint,
+                                  Qt::WindowSystemMenuHint})
+        EXPECT_FALSE(main.windowFlags().testFlag(button)) << button;
 
     main.close(); // no close box: only the program closes it
     EXPECT_TRUE(main.isVisible());
     f.platform.CloseForm(f.form);
     EXPECT_FALSE(main.isVisible());
     EXPECT_TRUE(f.platform.Quitting());
+}
+
+TEST_F(QtLayerTest, OnWaylandTheWindowsDrawTheirOwnCaption)
+{
+    struct Case {
+        const char* platform;
+        FrameStyle frame;
+    };
+    const Case cases[] = {{"xcb", FrameStyle::WindowManager},
+                          {"wayland", FrameStyle::OwnCaption},
+                          {"wayland-egl", FrameStyle::OwnCaption},
+                          {"offscreen", FrameStyle::WindowManager}};
+    for (const Case& c : cases) EXPECT_EQ(FrameStyleOf(c.platform), c.frame) << c.platform;
+}
+
+// Run on a Wayland compositor by wayland_frame_test.sh.
+TEST_F(QtLayerTest, OnAWaylandDesktopQtDrawsNoFrameAroundTheWindows)
+{
+    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        GTEST_SKIP() << "needs a Wayland compositor";
+    KeyFixture f;
+    FormWindow& main = *f.platform.mainWindow();
+    FormWindow& dialog = f.platform.WindowOf(f.dialog);
+    dialog.show();
+    for (FormWindow* window : {&main, &dialog}) {
+        const auto start = std::chrono::steady_clock::now();
+        while (!window->windowHandle()->isExposed() &&
+               std::chrono::steady_clock::now() - start < std::chrono::seconds(10))
+            f.platform.ProcessMessages(50);
+        ASSERT_TRUE(window->windowHandle()->isExposed()) << window->form().name();
+        EXPECT_EQ(window->windowHandle()->frameMargins(), QMargins()) << window->form().name();
+        EXPECT_NE(window->captionBar(), nullptr) << window->form().name();
+    }
+}
+
+// Qt's own frame on Wayland has maximise, minimise and close buttons, which a fixed window without
+// a close box cannot honour. The caption drawn instead has only the buttons that work.
+TEST_F(QtLayerTest, AnOwnCaptionHasOnlyTheButtonsThatWork)
+{
+    Form main("Main"), dialog("Dialog");
+    for (Form* form : {&main, &dialog}) {
+        form->caption = form->name();
+        form->clientWidth = 200;
+        form->clientHeight = 100;
+        form->Add("pnTest", ComponentClass::Panel).geometry = {0, 0, 20, 20};
+    }
+    main.toolWindow = true;
+    main.closeBox = false;
+    FormWindow mainWindow(main, FrameStyle::OwnCaption);
+    FormWindow dialogWindow(dialog, FrameStyle::OwnCaption);
+
+    for (FormWindow* window : {&mainWindow, &dialogWindow}) {
+        const Qt::WindowFlags flags = window->windowFlags();
+        EXPECT_TRUE(flags.testFlag(Qt::FramelessWindowHint)) << window->form().name(); // no frame from Qt
+        EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint) || flags.testFlag(Qt::WindowMinimizeButtonHint));
+        ASSERT_NE(window->captionBar(), nullptr);
+        // The client area keeps its size and lies below the caption, inside a one-pixel frame.
+        EXPECT_EQ(window->clientArea()->size(), QSize(200, 100));
+        EXPECT_EQ(window->clientArea()->y(), 1 + window->captionBar()->height());
+        EXPECT_EQ(window->WidgetOf("pnTest")->mapTo(window, QPoint(0, 0)), window->clientArea()->pos());
+        EXPECT_EQ(window->size(), QSize(202, 102 + window->captionBar()->height()));
+    }
+    EXPECT_LT(mainWindow.captionBar()->height(), dialogWindow.captionBar()->height()); // a tool window's caption
+    EXPECT_FALSE(mainWindow.captionBar()->hasCloseBox());
+    ASSERT_TRUE(dialogWindow.captionBar()->hasCloseBox());
+
+    // The close box closes the dialog.
+    CaptionBar& caption = *dialogWindow.captionBar();
+    const QPointF box = QRectF(caption.closeBoxRect()).center();
+    QTimer::singleShot(0, [&] {
+        QMouseEvent press(QEvent::MouseButtonPress, box, caption.mapToGlobal(box), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, box, caption.mapToGlobal(box), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(&caption, &press);
+        QApplication::sendEvent(&caption, &release);
+    });
+    dialogWindow.RunModal();
+    EXPECT_FALSE(dialogWindow.isVisible());
 }
 
 TEST_F(QtLayerTest, ShowModalReturnsWhenTheCloseBoxOrTheProgramClosesTheDialog)

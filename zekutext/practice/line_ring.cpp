@@ -15,7 +15,7 @@ int LoadTextLines(LineRing& ring, FileLayer& files, const char* path)
 {
     ring.textFile.reset();
     ring.lastRow = -1;
-    FilePtr file = files.Open(path, OpenMode::ReadUpdateBinary);
+    FilePtr file = OpenPracticeText(files, path);
     if (!file) {
         ring.fileState = -1;
         return 1;

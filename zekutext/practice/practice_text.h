@@ -1,5 +1,7 @@
 #pragma once
 
+#include "practice/file_layer.h"
+
 #include <cstdio>
 
 namespace zekutext {
@@ -15,9 +17,13 @@ constexpr int kLineReadBound = 65536;
 // "zeku00N.zkt" for text n (1..6) into out.
 void FormatTextFileName(int n, char (&out)[16]);
 
-// Reads one line, ending at CR, into buffer (kLineBufferSize bytes): LF bytes are dropped, bytes past
-// kMaxLineBytes are skipped. After kLineReadBound bytes without a CR the line ends there, and the
-// bytes after them are read as the following lines. False at the end of the file: the bytes since
+// Opens a practice text for reading (null when it cannot be opened for update): a Shift-JIS text as
+// it is, a UTF-8 text through a stream that reads it as Shift-JIS.
+FilePtr OpenPracticeText(FileLayer& files, const char* name);
+
+// Reads one line, ending at CR, LF or CR LF, into buffer (kLineBufferSize bytes): bytes past
+// kMaxLineBytes are skipped. After kLineReadBound bytes without a line end the line ends there, and
+// the bytes after them are read as the following lines. False at the end of the file: the bytes since
 // the last line end are no line.
 bool ReadTextLine(char* buffer, std::FILE* file);
 

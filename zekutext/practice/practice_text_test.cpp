@@ -38,7 +38,7 @@ std::vector<std::string> ReadAllLines(const std::string& bytes)
     return lines;
 }
 
-TEST(ReadTextLineTest, SplitsAtCrAndDropsLf)
+TEST(ReadTextLineTest, SplitsAtCrLfOrCrLf)
 {
     struct Case {
         std::string bytes;
@@ -46,9 +46,12 @@ TEST(ReadTextLineTest, SplitsAtCrAndDropsLf)
     } cases[] = {
         {"ab\r\ncd\r\n", {"ab", "cd"}},
         {"ab\rcd\r", {"ab", "cd"}},
-        {"a\nb\r", {"ab"}},                // LF is dropped wherever it is
-        {"ab\ncd\n", {}},                  // LF alone ends no line
-        {"ab\r\ncd", {"ab"}},              // no CR at the end: no line
+        {"ab\ncd\n", {"ab", "cd"}}, // a text saved on Linux
+        {"a\nb\r\nc\rd\n", {"a", "b", "c", "d"}},
+        {"ab\n\ncd\r\n\r\n", {"ab", "", "cd", ""}},
+        {"ab\n\r", {"ab", ""}},            // LF CR is two line ends
+        {"ab\r", {"ab"}},                  // a CR as the last byte
+        {"ab\r\ncd", {"ab"}},              // no line end at the end: no line
         {"\r\n\r\n", {"", ""}},            // empty lines are lines
         {std::string("a\0b\r", 4), {"a"}}, // a NUL byte ends the string early, nothing worse
     };
@@ -75,7 +78,7 @@ TEST(ReadTextLineTest, ALineWithoutCrEndsAfterTheReadBound)
         {"CR as the last byte within the bound", std::string(kLineReadBound - 1, 'x') + "\rab\r", {kept, "ab"}},
         {"the rest is the next line", std::string(kLineReadBound, 'x') + "ab\r", {kept, "ab"}},
         {"a CR right after the bound", std::string(kLineReadBound, 'x') + "\r", {kept, ""}},
-        {"LF bytes count toward the bound", std::string(kLineReadBound, '\n') + "ab\r", {"", "ab"}},
+        {"a CR LF across the bound", std::string(kLineReadBound - 1, 'x') + "\r\nab\n", {kept, "ab"}},
         {"the end of the file within the bound", std::string(kLineReadBound - 1, 'x'), {}},
         {"the end of the file right at the bound", std::string(kLineReadBound, 'x'), {kept}},
     };
@@ -157,14 +160,14 @@ TEST(CutTitleTest, NeverSplitsADoubleByteCharacter)
     }
 }
 
-TEST_F(CatalogTest, TitleOfAnLfOnlyFileIsEmpty)
+TEST_F(CatalogTest, TitleOfAnLfOnlyFileReadsAsWithCrLf)
 {
     WriteAll("Title");
-    dir.Write("zeku001.zkt", "Title\nline\n");
+    dir.Write("zeku001.zkt", "LF title\nline\n");
     BuildTextMenu(catalog, files);
     EXPECT_TRUE(catalog.entries[0].found);
-    EXPECT_STREQ(catalog.entries[0].title, "");
-    EXPECT_STREQ(catalog.entries[0].label, "練習テキスト１  ");
+    EXPECT_STREQ(catalog.entries[0].title, "LF title");
+    EXPECT_STREQ(catalog.entries[0].label, "練習テキスト１  LF title");
 }
 
 struct LoadTextLinesTest : ::testing::Test {
@@ -213,7 +216,8 @@ TEST_F(LoadTextLinesTest, PracticeLinesAreCutTo80Bytes)
 
 TEST_F(LoadTextLinesTest, TextsWithoutPracticeLines)
 {
-    for (std::string bytes : {std::string("Title only\r\n"), std::string("LF only\nline\n"), std::string()}) {
+    for (std::string bytes :
+         {std::string("Title only\r\n"), std::string("Title only\n"), std::string("No line end"), std::string()}) {
         ring.lastRow = 4; // left from an earlier run
         EXPECT_EQ(Load(bytes), 0);
         EXPECT_EQ(ring.lastRow, -1) << bytes;

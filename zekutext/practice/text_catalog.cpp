@@ -39,7 +39,7 @@ bool BuildTextMenu(TextCatalog& catalog, FileLayer& files)
         CatalogEntry& entry = catalog.entries[n - 1];
         char name[16];
         FormatTextFileName(n, name);
-        FilePtr file = files.Open(name, OpenMode::ReadUpdateBinary);
+        FilePtr file = OpenPracticeText(files, name);
         if (!file) {
             std::snprintf(entry.label, sizeof entry.label, "%s %sがありません", entry.defaultName, name);
             entry.title[0] = '\0';

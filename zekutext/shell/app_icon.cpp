@@ -2,6 +2,7 @@
 
 #include "screen/text_screen.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -11,11 +12,13 @@ namespace {
 
 QColor Colour(Rgb rgb) { return QColor::fromRgb(0xFF000000u | rgb); }
 
-QPixmap DrawIcon(int size)
+} // namespace
+
+QImage DrawAppIconPicture(int size)
 {
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.scale(size / 32.0, size / 32.0);
 
@@ -34,16 +37,14 @@ QPixmap DrawIcon(int size)
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(Colour(ColorWhite), 3.2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
     painter.drawPath(letter);
-    return pixmap;
+    painter.end();
+    return image;
 }
-
-} // namespace
 
 QIcon MakeAppIcon()
 {
     QIcon icon;
-    icon.addPixmap(DrawIcon(32));
-    icon.addPixmap(DrawIcon(16));
+    for (const int size : kAppIconSizes) icon.addPixmap(QPixmap::fromImage(DrawAppIconPicture(size)));
     return icon;
 }
 

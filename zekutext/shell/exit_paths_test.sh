@@ -78,7 +78,7 @@ new_folder() { # name: a fresh practice folder with the sample texts
 
 # Starts the program in a folder on a display; sets `pid`.
 start_program() { # folder display
-    (cd "$1" && DISPLAY=$2 exec "$program") >>"$work/output" 2>&1 &
+    (cd "$1" && DISPLAY=$2 exec "$program" --folder "$1") >>"$work/output" 2>&1 &
     pid=$!
     programs+=("$pid")
 }

@@ -1,10 +1,57 @@
+#include "command_line.h"
+#include "shell_texts.h"
+#include "sjis_text.h"
 #include "zekutext_app.h"
 
+#include "practice/practice_folder.h"
+
 #include <QApplication>
+#include <QFile>
+#include <QMessageBox>
+
+#include <clocale>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+namespace {
+
+void ShowFolderFailure(const zekutext::PracticeFolder& folder)
+{
+    const QString text =
+        QStringLiteral("練習フォルダ %1 を使えません: %2")
+            .arg(QFile::decodeName(folder.path.c_str()), QString::fromLocal8Bit(std::strerror(folder.error)));
+    std::fprintf(stderr, "zekutext: %s\n", text.toLocal8Bit().constData());
+    QMessageBox box(QMessageBox::Warning, zekutext::FromSjis(zekutext::kWindowTitle), text, QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
+    const zekutext::CommandLine commandLine = zekutext::ParseCommandLine(argc, argv);
+    if (commandLine.action != zekutext::CommandLine::Action::Run) return zekutext::AnswerOnTerminal(commandLine);
+    // A document named relative to where the program was started, before it moves to its folder.
+    const std::filesystem::path document =
+        commandLine.document.empty() ? std::filesystem::path() : std::filesystem::absolute(commandLine.document);
+
     QApplication application(argc, argv);
+    // Qt has taken the desktop's locale for the C library. The records, the logs and the screens
+    // are written and read with a decimal point in every locale.
+    std::setlocale(LC_NUMERIC, "C");
+
+    // The texts and the records are found in the practice folder, so it is entered before the
+    // program locks it and reads anything there.
+    const zekutext::PracticeFolder folder = zekutext::EnterPracticeFolder(commandLine.folder);
+    if (folder.error != 0) {
+        ShowFolderFailure(folder);
+        return 1;
+    }
+
+    QStringList arguments{QApplication::arguments().value(0)};
+    if (!document.empty()) arguments << QFile::decodeName(document.c_str());
     zekutext::CZekutextApp app;
-    return app.Run(QApplication::arguments());
+    return app.Run(arguments);
 }

@@ -1,6 +1,7 @@
 #include "zekutext_app.h"
 
 #include "app_icon.h"
+#include "desktop_fit.h"
 #include "lock_texts.h"
 #include "lost_display.h"
 #include "main_frame.h"
@@ -54,7 +55,7 @@ CZekutextApp::~CZekutextApp() = default;
 bool CZekutextApp::InitInstance(const QStringList& arguments)
 {
     QCoreApplication::setApplicationName(QStringLiteral("zekutext"));
-    QGuiApplication::setWindowIcon(MakeAppIcon());
+    FitDesktop(MakeAppIcon());
 
     // A second copy would read the records of the first and overwrite them at its end. The lock is
     // taken before the view reads anything.
@@ -65,6 +66,7 @@ bool CZekutextApp::InitInstance(const QStringList& arguments)
     }
 
     frame_ = std::make_unique<CMainFrame>();
+    frame_->setWindowIcon(QGuiApplication::windowIcon()); // the installed icon, where there is one
     if (arguments.size() > 1 && !CanOpenDocument(arguments.at(1))) return false;
 
     frame_->setWindowTitle(FromSjis(kWindowTitle));

@@ -35,7 +35,9 @@ CZekutextView::~CZekutextView() = default;
 void CZekutextView::StartTimer(int id, int periodMs)
 {
     StopTimer(id);
-    if (const int qtId = startTimer(periodMs); qtId != 0) timers_[id] = qtId;
+    // A coarse timer may tick up to 5 % early: a tick at 0.95 s shows nothing, and the time shown
+    // would then lag almost a second behind until the next one.
+    if (const int qtId = startTimer(periodMs, Qt::PreciseTimer); qtId != 0) timers_[id] = qtId;
 }
 
 void CZekutextView::StopTimer(int id)

@@ -6,6 +6,7 @@
 #include "practice/testing/fixture_files.h"
 #include "practice/testing/scripted_clock.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QKeyEvent>
 
@@ -40,9 +41,9 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    void Press(int key, const QString& text)
+    void Press(int key, const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
         QCoreApplication::sendEvent(view_.get(), &press);
     }
 
@@ -111,6 +112,16 @@ TEST_F(ZekutextViewTest, PracticeTimerTicksArriveAsTimerEvents)
     EXPECT_NE(view_->ScreenImage(), before);
 }
 
+TEST_F(ZekutextViewTest, ThePracticeTimerTicksEveryWholeSecondNeverEarly)
+{
+    StartTyping();
+    const QList<QAbstractEventDispatcher::TimerInfo> timers =
+        QAbstractEventDispatcher::instance()->registeredTimers(view_.get());
+    ASSERT_EQ(timers.size(), 1);
+    EXPECT_EQ(timers.front().interval, kTimerPeriod);
+    EXPECT_EQ(timers.front().timerType, Qt::PreciseTimer);
+}
+
 TEST_F(ZekutextViewTest, AnExposeRedrawsTheRecordsWithTheTimeOfThatRepaint)
 {
     Press(Qt::Key_Space, " ");
@@ -122,11 +133,17 @@ TEST_F(ZekutextViewTest, AnExposeRedrawsTheRecordsWithTheTimeOfThatRepaint)
     EXPECT_NE(view_->ScreenImage(), drawn); // this program run's time now reads 1 minute 5 seconds
 }
 
-TEST_F(ZekutextViewTest, TabIsAKeyOfTheLearnerNotAFocusMove)
+TEST_F(ZekutextViewTest, TabAndShiftTabAreKeysOfTheLearnerNotFocusMoves)
 {
-    const QImage title = view_->ScreenImage().copy();
-    Press(Qt::Key_Tab, "\t"); // any key leaves the title for the menu
-    EXPECT_NE(view_->ScreenImage(), title);
+    for (const auto& [key, modifiers] :
+         {std::pair{Qt::Key_Tab, Qt::NoModifier}, {Qt::Key_Backtab, Qt::ShiftModifier}}) {
+        view_ = std::make_unique<CZekutextView>(clock_, files_);
+        view_->show();
+        Resize(642, 402);
+        const QImage title = view_->ScreenImage().copy();
+        Press(key, "", modifiers); // any key leaves the title for the menu
+        EXPECT_NE(view_->ScreenImage(), title) << key;
+    }
 }
 
 } // namespace

@@ -1,0 +1,71 @@
+#include "command_line.h"
+
+#include <cstdio>
+#include <string_view>
+
+namespace korvex {
+namespace {
+
+constexpr int kUsageExitCode = 2;
+
+constexpr char kUsage[] = "使い方: korvex [--folder フォルダ] | --help | --version\n";
+
+constexpr char kHelp[] = "キーボードの打鍵を練習するタイピングトレーナー Korvelle。\n"
+                         "\n"
+                         "  --folder DIR  DIR を練習フォルダにする(なければ作り、練習テキストを入れる)\n"
+                         "  -h, --help    この説明を表示して終わる\n"
+                         "  --version     バージョンを表示して終わる\n"
+                         "\n"
+                         "フォルダを指定しないと ${XDG_DATA_HOME:-~/.local/share}/korvex で練習する。\n"
+                         "練習フォルダには記録 Korvex.bin と練習テキスト Lesson1.txt～Lesson3.txt が置かれ、\n"
+                         "ないテキストはインストールされた見本からコピーされる(学習者のファイルは上書きしない)。\n";
+
+} // namespace
+
+CommandLine ParseCommandLine(int argc, const char* const* argv)
+{
+    CommandLine result;
+    auto usage = [&](std::string problem) {
+        result.action = CommandLine::Action::Usage;
+        result.problem = std::move(problem);
+        return result;
+    };
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--help" || argument == "-h") {
+            result.action = CommandLine::Action::Help;
+            return result;
+        }
+        if (argument == "--version") {
+            result.action = CommandLine::Action::Version;
+            return result;
+        }
+        if (argument == "--folder") {
+            if (i + 1 >= argc) return usage("--folder にはフォルダが要ります");
+            result.folder = argv[++i];
+        } else if (argument.starts_with("--folder=")) {
+            result.folder = argument.substr(sizeof "--folder=" - 1);
+        } else {
+            return usage("知らない引数です: " + std::string(argument));
+        }
+        if (result.folder.empty()) return usage("--folder にはフォルダが要ります");
+    }
+    return result;
+}
+
+int AnswerOnTerminal(const CommandLine& commandLine)
+{
+    switch (commandLine.action) {
+    case CommandLine::Action::Help:
+        std::fputs(kUsage, stdout);
+        std::fputs(kHelp, stdout);
+        return 0;
+    case CommandLine::Action::Version: std::fputs("korvex " KORVEX_VERSION "\n", stdout); return 0;
+    case CommandLine::Action::Usage:
+    case CommandLine::Action::Run: break;
+    }
+    std::fprintf(stderr, "korvex: %s\n%s", commandLine.problem.c_str(), kUsage);
+    return kUsageExitCode;
+}
+
+} // namespace korvex

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+namespace korvex {
+
+// What the trainer was asked on its command line.
+struct CommandLine {
+    enum class Action { Run, Help, Version, Usage };
+    Action action = Action::Run;
+    std::string folder;  // --folder DIR; empty for the default folder
+    std::string problem; // what made it a usage error
+};
+
+// Reads "--folder DIR" (or "--folder=DIR"), "--help" ("-h") and "--version"; anything else is a
+// usage error.
+CommandLine ParseCommandLine(int argc, const char* const* argv);
+
+// Answers --help and --version on stdout (0) and a usage error on stderr (2).
+int AnswerOnTerminal(const CommandLine& commandLine);
+
+} // namespace korvex

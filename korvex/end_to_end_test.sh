@@ -1,0 +1,170 @@
+#!/usr/bin/env bash
+# Korvex as a learner uses it, on a real X display: a practice folder named with --folder is made and
+# seeded beside a lesson of the learner's own (LF line ends), the exercise button loads that lesson,
+# typing it through records the run in Korvex.bin; started from an empty home folder without
+# --folder, the trainer makes its own data folder there, seeds it and keeps its record in it.
+#   end_to_end_test.sh PROGRAM SAMPLES_FOLDER
+# Starts an X server of its own; ends with 77 (skipped) where Xvfb or xdotool is missing.
+set -uo pipefail
+
+program=$(realpath "$1")
+samples=$(realpath "$2")
+for tool in Xvfb xdotool; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+export QT_QPA_PLATFORM=xcb
+unset WAYLAND_DISPLAY XDG_DATA_HOME KORVEX_CLICK_AT_START
+
+readonly record_size=2136
+
+work=$(mktemp -d)
+children=()
+failures=0
+
+cleanup() {
+    local pid
+    for pid in "${children[@]}"; do kill -KILL "$pid" 2>/dev/null; done
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# No run of this test touches the real home folder.
+export HOME=$work/home
+mkdir -p "$HOME"
+
+# On a real display the system's D-Bus and font libraries keep some memory to the end; the leak
+# check of a sanitizer build is there for the trainer's own code.
+printf 'leak:libdbus-1.so\nleak:libfontconfig.so\n' >"$work/leaks.supp"
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$work/leaks.supp"
+
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+running() { # pid: alive and not yet a zombie
+    local state
+    [ -r "/proc/$1/stat" ] || return 1
+    read -r _ _ state _ <"/proc/$1/stat" || return 1
+    [ "$state" != Z ]
+}
+
+# Exit status of a child that ends within the given seconds; 255 (after SIGKILL) when it does not.
+wait_exit() { # pid seconds
+    local pid=$1 tenths=$(($2 * 10))
+    while running "$pid" && [ "$tenths" -gt 0 ]; do
+        sleep 0.1
+        tenths=$((tenths - 1))
+    done
+    if running "$pid"; then
+        kill -KILL "$pid"
+        wait "$pid" 2>/dev/null
+        return 255
+    fi
+    wait "$pid"
+}
+
+# An X server on a free display.
+number_file=$work/display
+Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$number_file" 2>/dev/null &
+children+=($!)
+for _ in $(seq 100); do
+    [ -s "$number_file" ] && break
+    sleep 0.1
+done
+[ -s "$number_file" ] || { echo "FAIL: Xvfb did not start"; exit 1; }
+export DISPLAY=:$(head -n 1 "$number_file")
+
+# Starts the program in `from` with the arguments; sets `pid` and `window` (empty without one).
+start_program() { # from arguments...
+    local from=$1
+    shift
+    (cd "$from" && exec "$program" "$@") >>"$work/output" 2>&1 &
+    pid=$!
+    children+=("$pid")
+    window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
+    if [ -n "$window" ]; then
+        timeout 10 xdotool windowfocus --sync "$window" 2>/dev/null
+        sleep 0.5
+    fi
+}
+
+keys() { # keys...: typed into the focused window, one screen change at a time
+    local key
+    for key in "$@"; do
+        timeout 10 xdotool key --clearmodifiers "$key"
+        sleep 0.3
+    done
+}
+
+seeded() { # folder what: every lesson there, as the samples are
+    local sample name
+    for sample in "$samples"/*.txt; do
+        name=$(basename "$sample")
+        cmp -s "$sample" "$1/$name" || fail "$2: $name is not the sample"
+    done
+}
+
+int32_at() { # file offset: a little-endian 32-bit number of the record
+    od -A n -t d4 -j "$2" -N 4 "$1" | tr -d ' '
+}
+
+click() { # x y: a click into the window, in its own coordinates
+    timeout 10 xdotool mousemove --window "$window" "$1" "$2" click 1
+}
+
+# The main path: the exercise button loads Lesson1.txt (level 初級) and counts down four seconds;
+# typing the lesson through (Enter for the CR that ends it) ends the run, which saves the record at once.
+folder=$work/practice
+mkdir -p "$folder"
+printf 'abc\n' >"$folder/Lesson1.txt" # the learner's own lesson, as Linux editors save it
+start_program "$work" --folder "$folder"
+if [ -z "$window" ]; then
+    fail "main path: no window"
+else
+    click 72 16 # btnExercise
+    sleep 5.5
+    keys a b c Return
+    for _ in $(seq 50); do
+        [ -f "$folder/Korvex.bin" ] && break
+        sleep 0.1
+    done
+fi
+if [ -f "$folder/Korvex.bin" ]; then
+    size=$(stat -c %s "$folder/Korvex.bin")
+    [ "$size" = "$record_size" ] || fail "main path: Korvex.bin has $size bytes, not $record_size"
+    # textLength: "abc" and the CR after the last piece
+    [ "$(int32_at "$folder/Korvex.bin" 64)" = 4 ] || fail "main path: the record holds no run of the 4-byte lesson"
+    [ "$(int32_at "$folder/Korvex.bin" 52)" -gt 0 ] || fail "main path: the record counts no characters typed"
+else
+    fail "main path: the run wrote no Korvex.bin"
+fi
+kill -TERM "$pid"
+wait_exit "$pid" 20
+status=$?
+[ "$status" = 0 ] || fail "main path: exit status $status, not 0"
+[ "$(cat "$folder/Lesson1.txt")" = abc ] || fail "main path: the learner's Lesson1.txt was changed"
+for n in 2 3; do
+    cmp -s "$samples/Lesson$n.txt" "$folder/Lesson$n.txt" || fail "main path: Lesson$n.txt is not the sample"
+done
+[ -z "$(ls -A "$HOME")" ] || fail "main path: the home folder was written to"
+
+# From an empty home folder, started elsewhere without --folder.
+mkdir -p "$work/elsewhere"
+start_program "$work/elsewhere"
+[ -n "$window" ] || fail "empty home: no window"
+own=$HOME/.local/share/korvex
+seeded "$own" "empty home"
+[ "$(stat -c %a "$own" 2>/dev/null)" = 700 ] || fail "empty home: $own is not a private folder"
+kill -TERM "$pid"
+wait_exit "$pid" 20
+status=$?
+[ "$status" = 0 ] || fail "empty home: exit status $status, not 0"
+size=$(stat -c %s "$own/Korvex.bin" 2>/dev/null)
+[ "$size" = "$record_size" ] || fail "empty home: no record of $record_size bytes in $own"
+[ -z "$(ls -A "$work/elsewhere")" ] || fail "empty home: the folder it was started in was written to"
+
+if [ "$failures" -ne 0 ]; then
+    echo "--- output of the trainer"
+    cat "$work/output"
+    exit 1
+fi
+echo "a learner's lesson typed in a named folder; an empty home gets a seeded folder of its own"

@@ -1,0 +1,136 @@
+#!/usr/bin/env bash
+# Korvex on a real X display in a German locale, where the C library writes "0,00" for 0.00: the
+# records page of the settings dialog and the speed at the end of a lesson look exactly as under the
+# same locale with C numbers, that is with a decimal point.
+#   decimal_comma_test.sh PROGRAM
+# Starts an X server of its own; ends with 77 (skipped) where Xvfb or xdotool is missing. A locale
+# that cannot be built fails the test.
+set -uo pipefail
+
+program=$(realpath "$1")
+for tool in Xvfb xdotool localedef; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+export QT_QPA_PLATFORM=xcb
+unset WAYLAND_DISPLAY KORVEX_CLICK_AT_START LANG LANGUAGE LC_ALL LC_NUMERIC
+
+work=$(mktemp -d)
+# Nothing of the learner's own is touched, whatever the program takes for its folder.
+export HOME=$work/home
+unset XDG_DATA_HOME
+server=
+pid=
+failures=0
+
+cleanup() {
+    [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null
+    [ -n "$server" ] && kill -KILL "$server" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+printf 'leak:libdbus-1.so\nleak:libfontconfig.so\n' >"$work/leaks.supp"
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$work/leaks.supp"
+
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+mkdir -p "$work/locales"
+if ! localedef -i de_DE -f UTF-8 "$work/locales/de_DE.UTF-8" >"$work/localedef.log" 2>&1; then
+    cat "$work/localedef.log"
+    echo "FAIL: the locale de_DE.UTF-8 could not be built (are the locale sources of 'locales' there?)"
+    exit 1
+fi
+export LOCPATH=$work/locales
+point=$(LC_ALL=de_DE.UTF-8 locale decimal_point 2>/dev/null)
+[ "$point" = "," ] || { echo "FAIL: the built locale has the decimal point '$point', not ','"; exit 1; }
+
+# The screen's pixels are kept in a file, Xvfb_screen0, so that two runs can be compared byte by byte.
+Xvfb -displayfd 3 -nolisten tcp -fbdir "$work" -screen 0 1024x768x24 3>"$work/display" 2>/dev/null &
+server=$!
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+done
+[ -s "$work/display" ] || { echo "FAIL: Xvfb did not start"; exit 1; }
+DISPLAY=:$(head -n 1 "$work/display")
+export DISPLAY
+
+# Time records of the default settings (white fingers, the home row) with no speed, and with a
+# fastest speed of 1.25 characters per second (the float at offset 76).
+write_record() { # file fastest-speed-bytes
+    {
+        head -c 8 /dev/zero
+        for _ in $(seq 10); do printf '\xff\xff\xff\x00'; done
+        printf '\x02\x00\x00\x00'
+        head -c 24 /dev/zero
+        printf '%b' "$2"
+        head -c $((2136 - 80)) /dev/zero
+    } >"$1"
+}
+no_speed=$work/no-speed.bin
+fast=$work/fast.bin
+write_record "$no_speed" '\x00\x00\x00\x00'
+write_record "$fast" '\x00\x00\xa0\x3f'
+
+# Starts the program in a fresh folder with the time record and clicks the button at start; the
+# given seconds after the program shows the windows, copies the screen into `before`, types the
+# keys, copies the screen into the file and ends the program.
+screen_after() { # screen-copy record button windows seconds keys locale-settings...
+    local copy=$1 record=$2 button=$3 wanted=$4 seconds=$5 keys=$6 folder shown
+    shift 6
+    folder=$(mktemp -d "$work/folder.XXXX")
+    cp "$record" "$folder/Korvex.bin"
+    (cd "$folder" && exec env "$@" KORVEX_CLICK_AT_START="$button" "$program" --folder "$folder") >>"$work/output" 2>&1 &
+    pid=$!
+    shown=()
+    for _ in $(seq 200); do
+        mapfile -t shown < <(xdotool search --onlyvisible --pid "$pid" 2>/dev/null)
+        [ "${#shown[@]}" -ge "$wanted" ] && break
+        sleep 0.1
+    done
+    [ "${#shown[@]}" -ge "$wanted" ] || fail "$button $*: the program shows ${#shown[@]} windows, not $wanted"
+    # The keys go to the window on top: the dialog, or the main window alone.
+    [ "${#shown[@]}" -gt 0 ] && xdotool windowfocus --sync "${shown[-1]}"
+    sleep "$seconds"
+    cp "$work/Xvfb_screen0" "$work/before"
+    xdotool key "$keys"
+    sleep 1
+    cp "$work/Xvfb_screen0" "$copy"
+    kill -KILL "$pid"
+    wait "$pid" 2>/dev/null
+    pid=
+}
+
+# The settings dialog opens on the miss map; the records page is the one before it.
+records_page() { # screen-copy record locale-settings...
+    local copy=$1 record=$2
+    shift 2
+    screen_after "$copy" "$record" btnTool 2 1 ctrl+shift+Tab "$@"
+}
+records_page "$work/c-numbers" "$no_speed" LANG=de_DE.UTF-8 LC_NUMERIC=C
+records_page "$work/comma-numbers" "$no_speed" LC_ALL=de_DE.UTF-8
+records_page "$work/other-speed" "$fast" LANG=de_DE.UTF-8 LC_NUMERIC=C
+# The page compared is the one that shows the speeds.
+cmp -s "$work/c-numbers" "$work/other-speed" && fail "the page shown is not the one with the speeds"
+cmp -s "$work/c-numbers" "$work/comma-numbers" ||
+    fail "the records page shows other numbers in a locale with a decimal comma"
+
+# A lesson ended by Esc at its first key, after the four-second countdown: "スピードは 0.0文字/秒 です".
+lesson_end() { # screen-copy locale-settings...
+    local copy=$1
+    shift
+    screen_after "$copy" "$no_speed" btnLesson 1 5 Escape "$@"
+    cmp -s "$work/before" "$copy" && fail "$*: Esc did not end the lesson"
+}
+lesson_end "$work/c-numbers" LANG=de_DE.UTF-8 LC_NUMERIC=C
+lesson_end "$work/comma-numbers" LC_ALL=de_DE.UTF-8
+cmp -s "$work/c-numbers" "$work/comma-numbers" ||
+    fail "the lesson's speed is shown otherwise in a locale with a decimal comma"
+
+if [ "$failures" -ne 0 ]; then
+    echo "--- output of the program"
+    cat "$work/output"
+    exit 1
+fi
+echo "the records page and the end of a lesson show their speeds with a decimal point in a decimal-comma locale"

@@ -1,0 +1,161 @@
+#!/usr/bin/env bash
+# zekutext on the desktop of a Japanese learner, on a real X display: the window opens in the shape
+# of its screen on a small laptop screen, a locale with a decimal comma leaves every speed of the
+# records as it is, and a keyboard in kana mode types the menu and the practice.
+#   desktop_test.sh PROGRAM
+# Starts an X server of its own; ends with 77 (skipped) where Xvfb, xdotool, setxkbmap, iconv or
+# localedef is missing. A locale that cannot be built fails the test.
+set -uo pipefail
+
+program=$(realpath "$1")
+for tool in Xvfb xdotool setxkbmap iconv localedef; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+export QT_QPA_PLATFORM=xcb
+unset WAYLAND_DISPLAY
+
+work=$(mktemp -d)
+# Nothing of the learner's own is touched, whatever the program takes for its folder.
+export HOME=$work/home
+unset XDG_DATA_HOME
+server=
+programs=()
+failures=0
+
+cleanup() {
+    local pid
+    for pid in "${programs[@]}" $server; do kill -KILL "$pid" 2>/dev/null; done
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# On a real display the system's D-Bus and font libraries keep some memory to the end; the leak
+# check of a sanitizer build is there for the program's own code.
+printf 'leak:libdbus-1.so\nleak:libfontconfig.so\n' >"$work/leaks.supp"
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$work/leaks.supp"
+
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+running() { # pid: alive and not yet a zombie
+    local state
+    [ -r "/proc/$1/stat" ] || return 1
+    read -r _ _ state _ <"/proc/$1/stat" || return 1
+    [ "$state" != Z ]
+}
+
+# Exit status of a child that ends within the given seconds; 255 (after SIGKILL) when it does not.
+wait_exit() { # pid seconds
+    local pid=$1 tenths=$(($2 * 10))
+    while running "$pid" && [ "$tenths" -gt 0 ]; do
+        sleep 0.1
+        tenths=$((tenths - 1))
+    done
+    if running "$pid"; then
+        kill -KILL "$pid"
+        wait "$pid" 2>/dev/null
+        return 255
+    fi
+    wait "$pid"
+}
+
+# The free area of a 1366 x 768 laptop screen at 150 %. -noreset: the keyboard layout set below
+# must outlive the clients that come and go.
+Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 911x512x24 3>"$work/display" 2>/dev/null &
+server=$!
+for _ in $(seq 100); do
+    [ -s "$work/display" ] || ! running "$server" && break
+    sleep 0.1
+done
+[ -s "$work/display" ] || { echo "FAIL: Xvfb did not start"; exit 1; }
+DISPLAY=:$(head -n 1 "$work/display")
+export DISPLAY
+
+# A German locale of our own: "0,5" where C writes "0.5".
+mkdir -p "$work/locales"
+if ! localedef -i de_DE -f UTF-8 "$work/locales/de_DE.UTF-8" >"$work/localedef.log" 2>&1; then
+    cat "$work/localedef.log"
+    echo "FAIL: the locale de_DE.UTF-8 could not be built (are the locale sources of 'locales' there?)"
+    exit 1
+fi
+comma=(env LOCPATH="$work/locales" LC_ALL=de_DE.UTF-8)
+point=$("${comma[@]}" locale decimal_point 2>/dev/null)
+[ "$point" = "," ] || { echo "FAIL: the built locale has the decimal point '$point', not ','"; exit 1; }
+
+# A practice folder whose one text has the one line "T", and records of an earlier program run.
+new_folder() { # name
+    local folder=$work/$1 n
+    mkdir -p "$folder"
+    printf 'Kana\r\nT\r\n' >"$folder/zeku001.zkt"
+    {
+        printf '練習時間　    1時間 2分 5秒\r\n'
+        printf 'zeku001.zkt        0     0.0(  0.0)            0時間 0分 0秒   0\r\n'
+        printf 'zeku002.zkt      450   236.4( 47.3) 01/03/09   0時間12分 5秒  12\r\n'
+        for n in 3 4 5 6; do
+            printf 'zeku00%d.zkt        0     0.0(  0.0)            0時間 0分 0秒   0\r\n' "$n"
+        done
+    } | iconv -f UTF-8 -t CP932 >"$folder/zekutext.sei"
+    echo "$folder"
+}
+
+# Starts the program in a folder, types the keys into its window and waits for its end; sets
+# `status` and `window_size`.
+practise() { # folder keys...
+    local folder=$1 pid window
+    shift
+    (cd "$folder" && exec "${environment[@]}" "$program" --folder "$folder") >>"$work/output" 2>&1 &
+    pid=$!
+    programs+=("$pid")
+    window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
+    window_size=
+    if [ -n "$window" ]; then
+        window_size=$(xdotool getwindowgeometry "$window" | sed -n 's/^ *Geometry: //p')
+        xdotool windowfocus --sync "$window"
+        sleep 0.3
+        xdotool key --delay 100 "$@"
+    fi
+    wait_exit "$pid" 20
+    status=$?
+}
+
+records_line() { # folder number: that line of zekutext.sei, in UTF-8 and without its line end
+    iconv -f CP932 -t UTF-8 "$1/zekutext.sei" | sed -n "$2p" | tr -d '\r'
+}
+
+# Text 1 practised once, and text 2 kept as it was read.
+check_records() { # folder what
+    local line spd
+    [ "$status" = 0 ] || fail "$2: exit status $status, not 0 (the keys did not reach the menu and the practice)"
+    line=$(records_line "$1" 2)
+    [[ "$line" =~ ^zeku001\.zkt\ +1\ +[0-9]+\.[0-9]\(\ *[0-9]+\.[0-9]\)\ [0-9/]{8}\ +0時間\ 0分\ 0秒\ +1$ ]] ||
+        fail "$2: the practised text is recorded as '$line'"
+    line=$(records_line "$1" 3)
+    [ "$line" = 'zeku002.zkt      450   236.4( 47.3) 01/03/09   0時間12分 5秒  12' ] ||
+        fail "$2: the record of text 2 was read and written back as '$line'"
+    spd=$(iconv -f CP932 -t UTF-8 "$1/zekutext.spd" 2>/dev/null | tr -d '\r')
+    [[ "$spd" =~ ^[0-9/]{8}\ [0-9:]{8}\ zeku001\.zkt\ +1字\ +[0-9]+\.[0-9]字\(\ *[0-9]+\.[0-9]ﾜｰﾄﾞ\)/分\ .*1回$ ]] ||
+        fail "$2: the best log holds '$spd'"
+}
+
+# Any key on the title, 1 for the text, T, Enter at the line end, Esc to the menu, 8 to end.
+environment=("${comma[@]}")
+folder=$(new_folder decimal-comma)
+practise "$folder" a 1 T Return Escape 8
+check_records "$folder" "decimal comma"
+# The 8:5 screen on a free area of 820 x 461 pixels at most.
+[ "$window_size" = 730x457 ] || fail "small screen: the window opens at '$window_size', not 730x457"
+
+# The same keys of a Japanese keyboard in kana mode: ヌ on 1, カ on T, ユ on 8.
+setxkbmap -layout jp -variant kana
+setxkbmap -query | grep -q '^variant: *kana$' || fail "kana keyboard: setxkbmap did not switch the layout"
+environment=(env)
+folder=$(new_folder kana-keyboard)
+practise "$folder" kana_NU kana_NU kana_KA Return Escape kana_YU
+check_records "$folder" "kana keyboard"
+
+if [ "$failures" -ne 0 ]; then
+    echo "--- output of the program"
+    cat "$work/output"
+    exit 1
+fi
+echo "the small screen, the decimal comma and the kana keyboard leave the practice as it is"

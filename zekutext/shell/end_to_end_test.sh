@@ -1,0 +1,156 @@
+#!/usr/bin/env bash
+# zekutext as a learner uses it, on a real X display: a practice folder named with --folder is made
+# and seeded, a text of the learner's own (UTF-8, LF line ends) is practised from the menu to the
+# exit item, and the records land in the folder; started from an empty home folder without
+# --folder, the program makes its own data folder there, seeds it and keeps its records in it.
+#   end_to_end_test.sh PROGRAM SAMPLES_FOLDER
+# Starts an X server of its own; ends with 77 (skipped) where Xvfb or xdotool is missing.
+set -uo pipefail
+
+program=$(realpath "$1")
+samples=$(realpath "$2")
+for tool in Xvfb xdotool; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+export QT_QPA_PLATFORM=xcb
+unset WAYLAND_DISPLAY XDG_DATA_HOME
+
+work=$(mktemp -d)
+children=()
+failures=0
+
+cleanup() {
+    local pid
+    for pid in "${children[@]}"; do kill -KILL "$pid" 2>/dev/null; done
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# No run of this test touches the real home folder.
+export HOME=$work/home
+mkdir -p "$HOME"
+
+# On a real display the system's D-Bus and font libraries keep some memory to the end; the leak
+# check of a sanitizer build is there for the program's own code.
+printf 'leak:libdbus-1.so\nleak:libfontconfig.so\n' >"$work/leaks.supp"
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$work/leaks.supp"
+
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+running() { # pid: alive and not yet a zombie
+    local state
+    [ -r "/proc/$1/stat" ] || return 1
+    read -r _ _ state _ <"/proc/$1/stat" || return 1
+    [ "$state" != Z ]
+}
+
+# Exit status of a child that ends within the given seconds; 255 (after SIGKILL) when it does not.
+wait_exit() { # pid seconds
+    local pid=$1 tenths=$(($2 * 10))
+    while running "$pid" && [ "$tenths" -gt 0 ]; do
+        sleep 0.1
+        tenths=$((tenths - 1))
+    done
+    if running "$pid"; then
+        kill -KILL "$pid"
+        wait "$pid" 2>/dev/null
+        return 255
+    fi
+    wait "$pid"
+}
+
+# An X server on a free display.
+number_file=$work/display
+Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$number_file" 2>/dev/null &
+children+=($!)
+for _ in $(seq 100); do
+    [ -s "$number_file" ] && break
+    sleep 0.1
+done
+[ -s "$number_file" ] || { echo "FAIL: Xvfb did not start"; exit 1; }
+export DISPLAY=:$(head -n 1 "$number_file")
+
+# Starts the program in `from` with the arguments; sets `pid` and `window` (empty without one).
+start_program() { # from arguments...
+    local from=$1
+    shift
+    (cd "$from" && exec "$program" "$@") >>"$work/output" 2>&1 &
+    pid=$!
+    children+=("$pid")
+    window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
+    if [ -n "$window" ]; then
+        timeout 10 xdotool windowfocus --sync "$window" 2>/dev/null
+        sleep 0.5
+    fi
+}
+
+keys() { # keys...: typed into the focused window, one screen change at a time
+    local key
+    for key in "$@"; do
+        timeout 10 xdotool key --clearmodifiers "$key"
+        sleep 0.3
+    done
+}
+
+seeded() { # folder what: every sample text there, as the samples are
+    local sample name
+    for sample in "$samples"/*.zkt; do
+        name=$(basename "$sample")
+        cmp -s "$sample" "$1/$name" || fail "$2: $name is not the sample"
+    done
+}
+
+# The main path: title, menu, text 1, its line typed, the result, back to the menu, exit item 8.
+folder=$work/practice
+mkdir -p "$folder"
+printf '狐の練習\nabc\n' >"$folder/zeku001.zkt" # the learner's own text, as Linux editors save it
+cp "$folder/zeku001.zkt" "$work/own.zkt"
+start_program "$work" --folder "$folder"
+if [ -z "$window" ]; then
+    fail "main path: no window"
+else
+    keys space 1 a b c Return Escape 8
+fi
+wait_exit "$pid" 20
+status=$?
+[ "$status" = 0 ] || fail "main path: exit status $status, not 0"
+cmp -s "$work/own.zkt" "$folder/zeku001.zkt" || fail "main path: the learner's zeku001.zkt was changed"
+for n in 2 3 4 5 6; do
+    cmp -s "$samples/zeku00$n.zkt" "$folder/zeku00$n.zkt" || fail "main path: zeku00$n.zkt is not the sample"
+done
+if [ -f "$folder/zekutext.sei" ]; then
+    # zeku001.zkt, its best in characters, ..., the number of runs last
+    read -r name best _ <<<"$(grep -a '^zeku001.zkt' "$folder/zekutext.sei")"
+    runs=$(grep -a '^zeku001.zkt' "$folder/zekutext.sei" | awk '{ print $NF }' | tr -d '\r')
+    [ "$name" = zeku001.zkt ] && [ "$best" = 3 ] || fail "main path: zekutext.sei holds no best of 3 characters for text 1"
+    [ "$runs" = 1 ] || fail "main path: zekutext.sei counts $runs runs of text 1, not 1"
+else
+    fail "main path: no zekutext.sei"
+fi
+spd_lines=$(cat "$folder/zekutext.spd" 2>/dev/null | wc -l)
+[ "$spd_lines" = 1 ] || fail "main path: zekutext.spd has $spd_lines lines, not 1"
+[ -z "$(ls -A "$HOME")" ] || fail "main path: the home folder was written to"
+
+# From an empty home folder, started elsewhere without --folder.
+mkdir -p "$work/elsewhere"
+start_program "$work/elsewhere"
+[ -n "$window" ] || fail "empty home: no window"
+own=$HOME/.local/share/zekutext
+seeded "$own" "empty home"
+[ "$(stat -c %a "$own" 2>/dev/null)" = 700 ] || fail "empty home: $own is not a private folder"
+kill -TERM "$pid"
+wait_exit "$pid" 20
+status=$?
+[ "$status" = 0 ] || fail "empty home: exit status $status, not 0"
+for file in zekutext.sei zekutext.log; do
+    [ -f "$own/$file" ] || fail "empty home: no $file in $own"
+done
+[ -z "$(ls -A "$work/elsewhere")" ] || fail "empty home: the folder it was started in was written to"
+
+if [ "$failures" -ne 0 ]; then
+    echo "--- output of the program"
+    cat "$work/output"
+    exit 1
+fi
+echo "a learner's text practised in a named folder; an empty home gets a seeded folder of its own"
