@@ -32,6 +32,8 @@ for _ in $(seq 100); do
 done
 [ -S "$runtime/$WAYLAND_DISPLAY" ] || { echo "FAIL: weston did not start"; cat "$runtime/weston.log"; exit 1; }
 
-QT_QPA_PLATFORM=wayland "$test_binary" --gtest_filter='*Wayland*' 2>&1 |
+# Under LeakSanitizer the Wayland client library's own allocations at exit count as leaks; ours are
+# checked by the same tests on the offscreen platform.
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" QT_QPA_PLATFORM=wayland "$test_binary" --gtest_filter='*Wayland*' 2>&1 |
     grep -v XDG_RUNTIME_DIR
 exit "${PIPESTATUS[0]}"

@@ -13,6 +13,7 @@
 #include "fuzz_check.h"
 #include "input_random.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -108,15 +109,13 @@ std::optional<std::string> FromLine(const std::string& text, int n)
     return text.substr(at);
 }
 
-// Length of the title string that the first line leaves in a line buffer (up to 128 bytes, LF
-// dropped, up to a zero byte); 0 without a line end.
+// Length of the raw first line up to a zero byte (at most 128 bytes); 0 without a line end. A UTF-8
+// text is converted before it is cut, so its title may come out shorter.
 std::size_t StoredTitleLength(const std::string& file)
 {
-    const std::size_t end = file.find('\r');
+    const std::size_t end = file.find_first_of("\r\n");
     if (end == std::string::npos) return 0;
-    std::string stored;
-    for (std::size_t i = 0; i < end && stored.size() < kMaxLineBytes; ++i)
-        if (file[i] != '\n') stored += file[i];
+    const std::string stored = file.substr(0, std::min<std::size_t>(end, kMaxLineBytes));
     return std::strlen(stored.c_str());
 }
 
@@ -130,7 +129,7 @@ void CheckCatalog(const TextCatalog& catalog, const fuzzing::MemoryFileLayer& fi
         FUZZ_CHECK(entry.found == file.has_value(), "a text is found exactly when its file exists");
         const std::size_t titleLength = strnlen(entry.title, sizeof entry.title);
         FUZZ_CHECK(titleLength <= static_cast<std::size_t>(kTitleBytes), "a title is cut to 30 bytes");
-        if (file && StoredTitleLength(*file) > static_cast<std::size_t>(kTitleBytes)) {
+        if (titleLength > 0 && file && StoredTitleLength(*file) > static_cast<std::size_t>(kTitleBytes)) {
             int classes[kLineBufferSize];
             ClassifySjisBytes(entry.title, classes);
             FUZZ_CHECK(classes[titleLength - 1] != 1, "cutting a title never splits a character");
