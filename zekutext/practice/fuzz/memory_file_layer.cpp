@@ -46,6 +46,22 @@ ssize_t WriteStream(void* cookie, const char* data, size_t size)
     return static_cast<ssize_t>(size);
 }
 
+// Seeks in the bytes as they lie in the file, as a regular file's stream can.
+int SeekStream(void* cookie, off64_t* offset, int whence)
+{
+    auto& s = *static_cast<MemoryStream*>(cookie);
+    const off64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<off64_t>(s.at)
+                                                                      : static_cast<off64_t>(s.bytes->size());
+    const off64_t to = base + *offset;
+    if (to < 0) {
+        errno = EINVAL;
+        return -1;
+    }
+    s.at = static_cast<std::size_t>(to);
+    *offset = to;
+    return 0;
+}
+
 int CloseStream(void* cookie)
 {
     delete static_cast<MemoryStream*>(cookie);
@@ -58,6 +74,7 @@ FilePtr OpenStream(Bytes bytes, std::size_t at, bool text, const char* mode)
     cookie_io_functions_t io{};
     io.read = ReadStream;
     io.write = WriteStream;
+    io.seek = SeekStream;
     io.close = CloseStream;
     FILE* file = fopencookie(stream, mode, io);
     if (file == nullptr) delete stream;
