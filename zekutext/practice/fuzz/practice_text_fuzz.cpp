@@ -79,7 +79,7 @@ private:
     int nextId_ = 1;
 };
 
-struct Session {
+struct Trainer {
     fuzzing::MemoryFileLayer files;
     testing::ScriptedClock clock;
     TextScreen screen;
@@ -87,7 +87,7 @@ struct Session {
     testing::FakePracticeView view;
     PracticeProgram program{screen, clock, files};
 
-    Session() { screen.clientRect = {0, 0, 642, 402}; }
+    Trainer() { screen.clientRect = {0, 0, 642, 402}; }
 
     void Settled() { FUZZ_CHECK(surface.Clean(), "every drawing object is deleted and the stock ones selected again"); }
     void Key(int code)
@@ -164,7 +164,7 @@ int ExpectedKey(const PracticeProgram& program, InputRandom& random)
     return e;
 }
 
-void Practise(Session& s, InputRandom& random)
+void Practise(Trainer& s, InputRandom& random)
 {
     PracticeProgram& program = s.program;
     int results = 0;
@@ -174,7 +174,7 @@ void Practise(Session& s, InputRandom& random)
         if (program.practicePhase == kPhaseOver) {
             FUZZ_CHECK(program.run.outcome >= kOutcomeNone && program.run.outcome <= kOutcomeNotBest,
                        "a result has one of the four outcomes");
-            // The second result ends the session; the first is practised again, or the learner goes
+            // The second result ends the practice; the first is practised again, or the learner goes
             // back to the menu and chooses the text anew.
             if (++results == 2) break;
             if (random.Percent(70)) {
@@ -213,7 +213,7 @@ void Practise(Session& s, InputRandom& random)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    Session s;
+    Trainer s;
     for (int n = 1; n <= kTextCount; ++n) {
         char name[16];
         FormatTextFileName(n, name);
