@@ -8,64 +8,13 @@ set -uo pipefail
 
 program=$(realpath "$1")
 samples=$(realpath "$2")
-for tool in Xvfb xdotool; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
-export QT_QPA_PLATFORM=xcb
-unset WAYLAND_DISPLAY KORVEX_CLICK_AT_START
+# shellcheck source-path=SCRIPTDIR source=../../testing/real_display.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../testing/real_display.sh"
+unset KORVEX_CLICK_AT_START
 
 readonly record_size=2136
-work=$(mktemp -d)
-children=()
-failures=0
-
-cleanup() {
-    local pid
-    for pid in "${children[@]}"; do kill -KILL "$pid" 2>/dev/null; done
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-# On a real display the system's D-Bus and font libraries keep some memory to the end; the leak
-# check of a sanitizer build is there for the programs' own code.
-printf 'leak:libdbus-1.so\nleak:libfontconfig.so\n' >"$work/leaks.supp"
-export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$work/leaks.supp"
-
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
-running() { # pid: alive and not yet a zombie
-    local state
-    [ -r "/proc/$1/stat" ] || return 1
-    read -r _ _ state _ <"/proc/$1/stat" || return 1
-    [ "$state" != Z ]
-}
-
-# Exit status of a child that ends within the given seconds; 255 (after SIGKILL) when it does not.
-wait_exit() { # pid seconds
-    local pid=$1 tenths=$(($2 * 10))
-    while running "$pid" && [ "$tenths" -gt 0 ]; do
-        sleep 0.1
-        tenths=$((tenths - 1))
-    done
-    if running "$pid"; then
-        kill -KILL "$pid"
-        wait "$pid" 2>/dev/null
-        return 255
-    fi
-    wait "$pid"
-}
-
-# An X server on a free display.
-number_file=$work/display
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$number_file" 2>/dev/null &
-children+=($!)
-for _ in $(seq 100); do
-    [ -s "$number_file" ] && break
-    sleep 0.1
-done
-[ -s "$number_file" ] || { echo "FAIL: Xvfb did not start"; exit 1; }
-export DISPLAY=:$(head -n 1 "$number_file")
+start_server
+export DISPLAY=$display
 
 new_folder() { # name: a fresh practice folder with the lesson texts
     local folder=$work/$1
