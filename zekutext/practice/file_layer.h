@@ -17,8 +17,6 @@ using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 enum class OpenMode {
     ReadUpdateBinary, // "r+b": a practice text, read only but opened for update
     ReadText,         // "rt": CR LF reads as LF
-    WriteText,        // "wt": created or emptied, LF written as CR LF
-    AppendText,       // "at": created when missing, LF written as CR LF
 };
 
 // The error of a path that holds something other than a regular file (a folder, a FIFO, a device).

@@ -21,26 +21,12 @@ std::string ReadThrough(FileLayer& files, const std::string& name)
     return text;
 }
 
-TEST(PosixFileLayerTest, TextModeWritesCrLfAndReadsItBackAsLf)
+TEST(PosixFileLayerTest, TextModeReadsCrLfAsLf)
 {
     TempDir dir;
     PosixFileLayer files(dir.path());
-    {
-        FilePtr file = files.Open("a.txt", OpenMode::WriteText);
-        ASSERT_NE(file, nullptr);
-        std::fputs("one\ntwo\n", file.get());
-    }
-    {
-        FilePtr file = files.Open("a.txt", OpenMode::AppendText);
-        ASSERT_NE(file, nullptr);
-        std::fputs("three\n", file.get());
-    }
-    EXPECT_EQ(dir.Read("a.txt"), "one\r\ntwo\r\nthree\r\n");
+    dir.Write("a.txt", "one\r\ntwo\r\nthree\r\n");
     EXPECT_EQ(ReadThrough(files, "a.txt"), "one\ntwo\nthree\n");
-
-    FilePtr rewrite = files.Open("a.txt", OpenMode::WriteText);
-    rewrite.reset();
-    EXPECT_EQ(dir.Read("a.txt"), "");
 }
 
 TEST(PosixFileLayerTest, ReadingTextDropsOnlyTheCrOfCrLf)
@@ -59,7 +45,7 @@ TEST(PosixFileLayerTest, AnythingButARegularFileIsMissing)
     PosixFileLayer files(dir.path());
     std::filesystem::create_directory(dir.path() / "dir");
     ASSERT_EQ(mkfifo((dir.path() / "fifo").c_str(), 0644), 0);
-    for (OpenMode mode : {OpenMode::ReadUpdateBinary, OpenMode::ReadText, OpenMode::WriteText, OpenMode::AppendText}) {
+    for (OpenMode mode : {OpenMode::ReadUpdateBinary, OpenMode::ReadText}) {
         EXPECT_EQ(files.Open("dir", mode), nullptr);
         EXPECT_EQ(files.Open("fifo", mode), nullptr);
     }

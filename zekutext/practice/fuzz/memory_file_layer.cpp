@@ -29,23 +29,6 @@ ssize_t ReadStream(void* cookie, char* out, size_t size)
     return static_cast<ssize_t>(n);
 }
 
-ssize_t WriteStream(void* cookie, const char* data, size_t size)
-{
-    auto& s = *static_cast<MemoryStream*>(cookie);
-    std::string& b = *s.bytes;
-    for (size_t i = 0; i < size; ++i) {
-        if (s.text && data[i] == '\n') {
-            b.insert(s.at++, 1, '\r');
-        }
-        if (s.at < b.size())
-            b[s.at] = data[i];
-        else
-            b.push_back(data[i]);
-        ++s.at;
-    }
-    return static_cast<ssize_t>(size);
-}
-
 // Seeks in the bytes as they lie in the file, as a regular file's stream can.
 int SeekStream(void* cookie, off64_t* offset, int whence)
 {
@@ -73,7 +56,6 @@ FilePtr OpenStream(Bytes bytes, std::size_t at, bool text, const char* mode)
     auto* stream = new MemoryStream{std::move(bytes), at, text};
     cookie_io_functions_t io{};
     io.read = ReadStream;
-    io.write = WriteStream;
     io.seek = SeekStream;
     io.close = CloseStream;
     FILE* file = fopencookie(stream, mode, io);
@@ -123,10 +105,6 @@ FilePtr MemoryFileLayer::Open(const std::string& name, OpenMode mode)
     switch (mode) {
     case OpenMode::ReadUpdateBinary: return found == files_.end() ? nullptr : OpenStream(found->second, 0, false, "r+");
     case OpenMode::ReadText: return found == files_.end() ? nullptr : OpenStream(found->second, 0, true, "r");
-    case OpenMode::WriteText: Put(name, {}); return OpenStream(files_[name], 0, true, "w");
-    case OpenMode::AppendText:
-        if (found == files_.end()) Put(name, {});
-        return OpenStream(files_[name], files_[name]->size(), true, "a");
     }
     return nullptr;
 }
