@@ -31,8 +31,9 @@ appstreamcli validate-tree --no-net "$scratch" || fail "appstreamcli validate-tr
 for program in korvex zekutext; do
     entry=$share/applications/$program.desktop
     [ -f "$entry" ] || { fail "no $entry"; continue; }
-    exec_word=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")
+    exec_word=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry" | head -n 1)
     [ -x "$usr/bin/$exec_word" ] || fail "$program.desktop starts $exec_word, which is not in bin/"
+    grep -qx "Exec=$exec_word --progress" "$entry" || fail "$program.desktop has no action that opens the progress window"
     icon=$(sed -n 's/^Icon=//p' "$entry")
     [ -f "$share/icons/hicolor/scalable/apps/$icon.svg" ] || fail "no scalable icon $icon"
     for size in 16 22 24 32 48 64 128 256; do

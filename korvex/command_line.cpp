@@ -8,16 +8,19 @@ namespace {
 
 constexpr int kUsageExitCode = 2;
 
-constexpr char kUsage[] = "使い方: korvex [--folder フォルダ] | --help | --version\n";
+constexpr char kUsage[] = "使い方: korvex [--folder フォルダ] [--progress] | --help | --version\n";
 
 constexpr char kHelp[] = "キーボードの打鍵を練習するタイピングトレーナー Korvelle。\n"
                          "\n"
                          "  --folder DIR  DIR を練習フォルダにする(なければ作り、練習テキストを入れる)\n"
+                         "  --progress    練習フォルダの履歴 history.sqlite3 から進歩のグラフを表示する\n"
+                         "                (練習中の Korvelle と同時に開ける。Korvelle の中では F12 キー)\n"
                          "  -h, --help    この説明を表示して終わる\n"
                          "  --version     バージョンを表示して終わる\n"
                          "\n"
                          "フォルダを指定しないと ${XDG_DATA_HOME:-~/.local/share}/korvex で練習する。\n"
-                         "練習フォルダには記録 Korvex.bin と練習テキスト Lesson1.txt～Lesson3.txt が置かれ、\n"
+                         "練習フォルダには記録 Korvex.bin、練習ごとの履歴 history.sqlite3 と練習テキスト\n"
+                         "Lesson1.txt～Lesson3.txt が置かれ、\n"
                          "ないテキストはインストールされた見本からコピーされる(学習者のファイルは上書きしない)。\n";
 
 } // namespace
@@ -39,6 +42,10 @@ CommandLine ParseCommandLine(int argc, const char* const* argv)
         if (argument == "--version") {
             result.action = CommandLine::Action::Version;
             return result;
+        }
+        if (argument == "--progress") {
+            result.action = CommandLine::Action::Progress;
+            continue;
         }
         if (argument == "--folder") {
             if (i + 1 >= argc) return usage("--folder にはフォルダが要ります");
@@ -62,7 +69,8 @@ int AnswerOnTerminal(const CommandLine& commandLine)
         return 0;
     case CommandLine::Action::Version: std::fputs("korvex " KORVEX_VERSION "\n", stdout); return 0;
     case CommandLine::Action::Usage:
-    case CommandLine::Action::Run: break;
+    case CommandLine::Action::Run:
+    case CommandLine::Action::Progress: break;
     }
     std::fprintf(stderr, "korvex: %s\n%s", commandLine.problem.c_str(), kUsage);
     return kUsageExitCode;

@@ -21,6 +21,7 @@ constexpr std::uint16_t kVkControl = 17;
 constexpr std::uint16_t kVkEscape = 27;
 constexpr std::uint16_t kVkSpace = 32;
 constexpr std::uint16_t kVkDown = 40;
+constexpr std::uint16_t kVkF12 = 123;
 constexpr std::uint16_t kVkLock = 240; // the alphanumeric (Caps Lock) key of Japanese keyboards
 
 // One virtual-key code of the on-screen keyboard.

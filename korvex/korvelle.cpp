@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace korvex {
 
@@ -61,6 +62,15 @@ void TKorvelle::AttachDialogs(Form& pagesDlg, Form& aboutBox)
 {
     pagesDlg_ = &pagesDlg;
     aboutBox_ = &aboutBox;
+}
+
+void TKorvelle::KeepHistoryIn(std::string path) { history_ = history::HistoryKeeper(std::move(path)); }
+
+// The time record is saved before: the history only ever adds to it.
+void TKorvelle::KeepRun(const history::Run& run)
+{
+    if (const std::optional<history::KeepFailure> failure = history_.Keep(run))
+        platform_.ShowMessage(history::KeepFailureText(*failure));
 }
 
 void TKorvelle::LoadTimeRecord() { korvex::LoadTimeRecord(timeRecord, files_, platform_); }

@@ -2,12 +2,16 @@
 
 #include "file_layer.h"
 #include "forms/form.h"
+#include "history/history_keeper.h"
 #include "key_table.h"
 #include "platform/platform.h"
+#include "run_history.h"
 #include "time_record.h"
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 
 namespace korvex {
@@ -46,6 +50,12 @@ public:
 
     // The settings dialog and the about box, shown modally by their tool buttons.
     void AttachDialogs(Form& pagesDlg, Form& aboutBox);
+
+    // Keeps every text run and lesson that ends in the history database at `path` as well, after
+    // the time record has been saved. Without it no history is kept.
+    void KeepHistoryIn(std::string path);
+    // Opens the progress window: F12 on the main window while no run, countdown or lesson is on.
+    std::function<void()> onProgressKey;
 
     // Time record.
     void LoadTimeRecord();
@@ -92,6 +102,7 @@ private:
     bool WaitForLessonKey(char k);
     void JudgeLessonKey(std::uint16_t code);
     void ShowModalForm(Form& dialog);
+    void KeepRun(const history::Run& run);
 
     Platform& platform_;
     FileLayer& files_;
@@ -103,6 +114,13 @@ private:
     enum class LessonAnswer { None, Reached, Escaped };
     char lessonKey_ = '\0';
     LessonAnswer lessonAnswer_ = LessonAnswer::None;
+
+    // The learner's history: the counts of the run under way, the lesson that waits for its record
+    // to be saved, the name of the loaded text.
+    RunTally tally_;
+    std::optional<history::Run> endedLesson_;
+    std::string textName_;
+    history::HistoryKeeper history_;
 
     Component* display_ = nullptr;
     Component* lcd_ = nullptr;

@@ -12,6 +12,8 @@ namespace {
 constexpr std::string_view lessonRowKeys[] = {"ASDFGHJKL;", "QWERTYUIOP", "ZXCVBNM,.", "1234567890"};
 
 constexpr Colour kGuideColour = RgbColour(255, 255, 255);
+// The lesson's name in the learner's history.
+constexpr const char* kLessonName = "フォームポジション";
 
 int LessonRowMask(std::uint8_t rows)
 {
@@ -33,6 +35,10 @@ void TKorvelle::btnLessonClick()
     RunPositionLesson();
     EnableTools();
     SaveTimeRecord();
+    if (endedLesson_) {
+        KeepRun(*endedLesson_);
+        endedLesson_.reset();
+    }
 }
 
 char TKorvelle::ChooseLessonKey(char previous, int rowMask)
@@ -74,12 +80,14 @@ void TKorvelle::JudgeLessonKey(std::uint16_t code)
         const TKeyEntry& pressed = keyTable[code];
         const bool letter = k >= 'A' && k <= 'Z';
         if ((letter ? pressed.shiftChar : pressed.plainChar) == k) {
+            tally_.CountHit(static_cast<std::uint16_t>(KeyForChar(k)));
             lessonAnswer_ = LessonAnswer::Reached;
             lessonKey_ = '\0';
             return;
         }
     }
     if (code == 0) return;
+    tally_.CountMiss(static_cast<std::uint16_t>(KeyForChar(k)), static_cast<unsigned char>(k), KeySymbol(code));
     AddToCount(timeRecord.totalMisses, 1);
     AddToCount(timeRecord.keyStats[StatIndex(k)].misses, 1);
     AddToCount(timeRecord.runMisses, 1);
@@ -97,6 +105,8 @@ void TKorvelle::RunPositionLesson()
     bar1_->SetPosition(0);
     timeRecord.runMisses = 0;
     int completed = 0;
+    tally_.Begin(history::RunKind::Lesson, kLessonName, platform_.CalendarTime());
+    bool aborted = false;
 
     for (;;) {
         const char k = ChooseLessonKey(previous, rowMask);
@@ -120,6 +130,7 @@ void TKorvelle::RunPositionLesson()
         if (!reached) {
             AddToCount(stat.trials, -1); // the pending key was never typed
             AddToCount(timeRecord.totalChars, -1);
+            aborted = true;
             break;
         }
         bar1_->SetPosition(completed);
@@ -132,6 +143,9 @@ void TKorvelle::RunPositionLesson()
     display_->SetCaption(FormatText("スピードは %3.1f文字/秒 です", speed));
     memo_->SetText("");
     if (completed != 0) timeRecord.lastSpeed = static_cast<float>(speed);
+    // Kept once the record has been saved; a lesson left at once with no key is no practice.
+    if (completed != 0 || tally_.misses() != 0)
+        endedLesson_ = tally_.Finish(keyTable, seconds, completed, speed, aborted);
 }
 
 } // namespace korvex

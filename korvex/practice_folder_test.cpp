@@ -138,6 +138,9 @@ TEST(CommandLineTest, ReadsTheOptions)
         {{"--folder="}, Action::Usage, ""},
         {{"--bogus"}, Action::Usage, ""},
         {{"somewhere"}, Action::Usage, ""},
+        {{"--progress"}, Action::Progress, ""},
+        {{"--progress", "--folder=f"}, Action::Progress, "f"},
+        {{"--progress", "--version"}, Action::Version, ""},
     };
     for (const Case& c : cases) {
         std::vector<const char*> argv{"korvex"};

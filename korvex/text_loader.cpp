@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <string_view>
 
 namespace korvex {
@@ -148,6 +149,7 @@ int TKorvelle::LoadPracticeText(const std::string& fileName)
     timeRecord.textWords = CountWords(practiceText.data());
     timeRecord.runMisses = 0;
     timeRecord.lastSpeed = 0.0f;
+    textName_ = std::filesystem::path(fileName).filename().string();
     return 0;
 }
 

@@ -57,6 +57,7 @@ void TKorvelle::btnStartClick()
     btnStart_->SetEnabled(false);
     btnStop_->SetEnabled(true);
     running = true;
+    tally_.Begin(history::RunKind::TextRun, textName_, platform_.CalendarTime());
     display_->SetCaption(FormatText("次のキーは:[%c]です。", practiceText[0]));
     textPos = 0;
     memo_->SetCaret(0);
@@ -105,6 +106,10 @@ void TKorvelle::MemoKeyDown(std::uint16_t& key, ShiftState shift)
     if (code >= kKeyCodeCount) return;
     ReleasePressedKey();
     TKeyEntry& entry = keyTable[code];
+    if (code == kVkF12 && onProgressKey && !running && lessonKey_ == '\0' && form.Get("btnTool").enabled()) {
+        onProgressKey();
+        return;
+    }
     if (!entry.panel) return;
     if (code == kVkLock) {
         if (shift.shift) {
@@ -130,6 +135,7 @@ bool TKorvelle::JudgeKey(std::uint16_t code, std::uint16_t& key, ShiftState shif
 {
     const char c = practiceText[static_cast<std::size_t>(textPos)];
     if (c == '\r' && (code == kVkReturn || code == kVkSpace)) {
+        tally_.CountHit(kVkReturn);
         textPos += 2; // the CR and the LF (or the NUL after the final CR)
         memo_->SetCaret(textPos);
         key = kVkDown; // lets the one-line memo move on to the next line
@@ -137,11 +143,14 @@ bool TKorvelle::JudgeKey(std::uint16_t code, std::uint16_t& key, ShiftState shif
         const TKeyEntry& entry = keyTable[code];
         const char expected = shift.shift ? entry.shiftChar : entry.plainChar;
         if (c != expected) {
+            tally_.CountMiss(KeyForTextChar(keyTable, c), static_cast<unsigned char>(c),
+                             TypedSymbol(keyTable, code, shift.shift));
             AddToCount(timeRecord.totalMisses, 1);
             AddToCount(timeRecord.keyStats[code].misses, 1);
             AddToCount(timeRecord.runMisses, 1);
             return false;
         }
+        tally_.CountHit(code);
         textPos += 1;
         AddToCount(timeRecord.keyStats[code].trials, 1);
         memo_->SetCaret(textPos);
@@ -174,10 +183,12 @@ void TKorvelle::MemoKeyUp(std::uint16_t& key, ShiftState shift)
 
 void TKorvelle::btnStopClick()
 {
+    const bool ended = running;
     EnableTools();
     timer1_->SetTimerEnabled(false);
     running = false;
-    if (elapsedSec != 0 && textPos != 0) {
+    const bool recorded = elapsedSec != 0 && textPos != 0;
+    if (recorded) {
         TTimeRecord& r = timeRecord;
         r.lastSpeed = static_cast<float>(static_cast<double>(textPos) / elapsedSec);
         if (r.averageSpeed > 0.1)
@@ -190,6 +201,13 @@ void TKorvelle::btnStopClick()
     }
     display_->SetCaption(FormatText("スピードは %.1f文字/秒 です", static_cast<double>(timeRecord.lastSpeed)));
     btnStop_->SetEnabled(false);
+    // A run in which nothing was typed is no practice to keep.
+    if (ended && (textPos != 0 || tally_.misses() != 0)) {
+        const double speed = recorded ? static_cast<double>(timeRecord.lastSpeed)
+                                      : (elapsedSec != 0 ? static_cast<double>(textPos) / elapsedSec : 0.0);
+        const bool finished = PracticeTextLength() < textPos;
+        KeepRun(tally_.Finish(keyTable, elapsedSec, textPos, speed, !finished));
+    }
 }
 
 } // namespace korvex

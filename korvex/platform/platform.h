@@ -3,6 +3,7 @@
 #include "forms/component.h"
 
 #include <cstdint>
+#include <ctime>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +24,8 @@ public:
 
     // Milliseconds of a monotonic clock.
     virtual std::uint32_t TickCount() = 0;
+    // Calendar time in seconds since the epoch (when a run began, for the learner's history).
+    virtual std::int64_t CalendarTime() { return static_cast<std::int64_t>(std::time(nullptr)); }
 
     // Plain message box with the application title as caption and an OK button. UTF-8 text.
     virtual void ShowMessage(std::string_view text) = 0;

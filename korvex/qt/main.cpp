@@ -7,6 +7,7 @@
 #include "practice_folder.h"
 #include "qt_platform.h"
 #include "quit_signals.h"
+#include "run_progress_window.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 namespace {
 
@@ -42,6 +44,14 @@ void ClickAtStart(korvex::Form& mainForm)
 int main(int argc, char* argv[])
 {
     const korvex::CommandLine commandLine = korvex::ParseCommandLine(argc, argv);
+    if (commandLine.action == korvex::CommandLine::Action::Progress) {
+        // Only reads the history, beside a trainer that may be practising in the folder: no lock.
+        const std::filesystem::path folder =
+            commandLine.folder.empty()
+                ? korvex::DefaultPracticeFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"))
+                : std::filesystem::absolute(commandLine.folder);
+        return korvex::RunProgressWindow(folder.string());
+    }
     if (commandLine.action != korvex::CommandLine::Action::Run) return korvex::AnswerOnTerminal(commandLine);
 
     QApplication application(argc, argv);
@@ -81,7 +91,11 @@ int main(int argc, char* argv[])
     korvex::PosixFileLayer files;
     return korvex::RunKorvex(platform, files, [&](korvex::TKorvexApp& app) {
         const WindowsOfTheForms windows{platform};
-        platform.ShowMainWindow(app.korvelle().form);
+        korvex::TKorvelle& korvelle = app.korvelle();
+        const std::string here = std::filesystem::current_path().string(); // the practice folder
+        korvelle.KeepHistoryIn(here + "/" + history::kHistoryFileName);
+        korvelle.onProgressKey = [&platform, here] { korvex::ShowProgressWindow(here, platform.mainWindow()); };
+        platform.ShowMainWindow(korvelle.form);
         ClickAtStart(app.korvelle().form);
         if (!quitBySignal) QApplication::exec();
         // After the exit button the window is closed already.

@@ -4,6 +4,8 @@
 #include "practice/key_codes.h"
 #include "practice/practice_screen_texts.h"
 
+#include <utility>
+
 namespace zekutext {
 
 int PracticeProgram::StartPractice(int n)
@@ -30,6 +32,7 @@ void PracticeProgram::ResetPracticeRun()
     run.elapsed = 0;
     run.clockRunning = false;
     run.exactTime = false;
+    history.BeginRun();
 }
 
 void PracticeProgram::PracticeChar(PracticeView& view, DrawingSurface& surface, int code)
@@ -49,6 +52,7 @@ void PracticeProgram::PracticeChar(PracticeView& view, DrawingSurface& surface, 
     } else if (run.errorPending && code == kBackspace) {
         RemoveWrongChar(surface);
     } else if (code >= kSpace) {
+        history.CountMiss(line, run.col + run.wrongCount, code);
         TypeWrong(surface, code);
     }
     if (run.clockRunning) RefreshClock(surface);
@@ -173,6 +177,7 @@ void PracticeProgram::AbortPractice(PracticeView& view, DrawingSurface& surface)
     screen_.FillBox(surface, 344, 0, 392, kScreenWidth, ColorWhite);
     PrintResultPrompts(surface);
     SaveRecordsNow();
+    KeepRun(true);
 }
 
 void PracticeProgram::FinishRun(PracticeView& view, DrawingSurface& surface)
@@ -191,6 +196,23 @@ void PracticeProgram::FinishRun(PracticeView& view, DrawingSurface& surface)
     FinishPractice(surface);
     ShowPracticeCount(surface);
     SaveRecordsNow();
+    KeepRun(false);
+}
+
+void PracticeProgram::KeepRun(bool aborted)
+{
+    if (!history.keeps()) return;
+    // A run left before any key is no practice.
+    if (aborted && run.typedCount == 0 && run.missCount == 0) return;
+    history::Run kept;
+    kept.startUtc = run.clockRunning ? run.startStamp.seconds : clock_.Time();
+    kept.seconds = run.clockRunning ? run.elapsed : 0;
+    kept.characters = run.typedCount;
+    kept.misses = run.missCount;
+    kept.speed = aborted ? CharsPerMinute(run.typedCount, kept.seconds) : run.cpm;
+    kept.aborted = aborted;
+    const CatalogEntry& entry = catalog.entries[run.currentText - 1];
+    history.EndRun(std::move(kept), run.currentFileName, entry.found ? entry.title : "");
 }
 
 void PracticeProgram::FinishPractice(DrawingSurface& surface)

@@ -5,6 +5,7 @@
 #include "practice/practice_run.h"
 #include "practice/practice_view.h"
 #include "practice/record_files.h"
+#include "practice/run_history.h"
 #include "practice/run_time_clock.h"
 #include "practice/save_failures.h"
 #include "practice/text_catalog.h"
@@ -84,6 +85,9 @@ public:
     PracticeRun run;
     MenuItem mainMenu[kMainMenuItems + 1];
     MenuItem* activeMenu = nullptr;
+    // Every finished or aborted run also goes to the learner's history, once the record file has
+    // been written; nothing is kept until the window layer names the file.
+    RunHistory history;
 
 private:
     void InitMainMenu();
@@ -101,6 +105,7 @@ private:
     void PrintResultPrompts(DrawingSurface& surface);
     void DrawPracticeStatus(DrawingSurface& surface);
     void DrawPracticeHelp(DrawingSurface& surface);
+    void KeepRun(bool aborted);
 
     std::vector<FileFailure> lostLogLines_; // best log lines that could not be appended
 };

@@ -29,6 +29,10 @@ TEST(CommandLineTest, ReadsTheOptionsAndTheDocument)
         {{"--folder="}, Action::Usage, "", ""},
         {{"--bogus"}, Action::Usage, "", ""},
         {{"one", "two"}, Action::Usage, "", "one"},
+        {{"--progress"}, Action::Progress, "", ""},
+        {{"--folder", "f", "--progress"}, Action::Progress, "f", ""},
+        {{"--progress", "--help"}, Action::Help, "", ""},
+        {{"--progress", "text.doc"}, Action::Usage, "", "text.doc"},
     };
     for (const Case& c : cases) {
         std::vector<const char*> argv{"zekutext"};

@@ -1,6 +1,7 @@
 #include "command_line.h"
 #include "shell_texts.h"
 #include "sjis_text.h"
+#include "run_progress_window.h"
 #include "zekutext_app.h"
 
 #include "practice/practice_folder.h"
@@ -11,6 +12,7 @@
 
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -32,6 +34,14 @@ void ShowFolderFailure(const zekutext::PracticeFolder& folder)
 int main(int argc, char* argv[])
 {
     const zekutext::CommandLine commandLine = zekutext::ParseCommandLine(argc, argv);
+    if (commandLine.action == zekutext::CommandLine::Action::Progress) {
+        // Only reads the history, beside a trainer that may be practising in the folder: no lock.
+        const std::filesystem::path folder =
+            commandLine.folder.empty()
+                ? zekutext::DefaultPracticeFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"))
+                : std::filesystem::absolute(commandLine.folder);
+        return zekutext::RunProgressWindow(folder.string());
+    }
     if (commandLine.action != zekutext::CommandLine::Action::Run) return zekutext::AnswerOnTerminal(commandLine);
     // A document named relative to where the program was started, before it moves to its folder.
     const std::filesystem::path document =

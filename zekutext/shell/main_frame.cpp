@@ -3,11 +3,14 @@
 #include "about_dialog.h"
 #include "app_icon.h"
 #include "frame_size.h"
+#include "run_progress_window.h"
 #include "zekutext_view.h"
 
 #include <QAction>
 #include <QGuiApplication>
 #include <QScreen>
+
+#include <filesystem>
 
 namespace zekutext {
 
@@ -25,6 +28,12 @@ CMainFrame::CMainFrame() : view_(new CZekutextView(this))
     about->setShortcut(Qt::Key_F1);
     connect(about, &QAction::triggered, this, &CMainFrame::ShowAbout);
     addAction(about);
+    // The progress window over the practice folder's history, beside the trainer.
+    auto* progress = new QAction(this);
+    progress->setShortcut(Qt::Key_F12);
+    connect(progress, &QAction::triggered, this,
+            [this] { ShowProgressWindow(std::filesystem::current_path().string(), this); });
+    addAction(progress);
     view_->setFocus();
 }
 

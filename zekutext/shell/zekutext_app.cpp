@@ -10,13 +10,17 @@
 #include "sjis_text.h"
 #include "zekutext_view.h"
 
+#include "history/history_store.h"
 #include "practice/folder_lock.h"
+#include "practice/record_files.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QMessageBox>
+#include <QTimer>
 
 #include <cstdio>
+#include <filesystem>
 #include <vector>
 
 #include <fcntl.h>
@@ -69,9 +73,25 @@ bool CZekutextApp::InitInstance(const QStringList& arguments)
     frame_->setWindowIcon(QGuiApplication::windowIcon()); // the installed icon, where there is one
     if (arguments.size() > 1 && !CanOpenDocument(arguments.at(1))) return false;
 
+    KeepHistory();
     frame_->setWindowTitle(FromSjis(kWindowTitle));
     frame_->show();
     return true;
+}
+
+void CZekutextApp::KeepHistory()
+{
+    PracticeProgram& program = frame_->View().Program();
+    const std::filesystem::path folder = std::filesystem::current_path();
+    program.history.KeepIn((folder / history::kHistoryFileName).string(), (folder / kBestLogName).string());
+    // Told after the keystroke that ended the run has been handled, in the program's own box.
+    program.history.onProblem = [frame = frame_.get()](const std::string& message) {
+        QTimer::singleShot(0, frame, [frame, text = QString::fromStdString(message)] {
+            QMessageBox box(QMessageBox::Warning, FromSjis(kWindowTitle), text, QMessageBox::Ok, frame);
+            box.setTextFormat(Qt::PlainText);
+            box.exec();
+        });
+    };
 }
 
 void CZekutextApp::ExitInstance()

@@ -36,6 +36,9 @@ public:
     CMainFrame* MainFrame() { return frame_.get(); }
 
 private:
+    // Every run that ends also goes to history.sqlite3 of the practice folder.
+    void KeepHistory();
+
     std::unique_ptr<FolderLock> lock_; // held until the records have been written
     std::unique_ptr<CMainFrame> frame_;
     bool quitBySignal_ = false;

@@ -162,6 +162,39 @@ TEST_F(ZekutextAppTest, LostWaylandConnectionWritesTheRecordsAtOnceAndOnlyOnce)
     EXPECT_EQ(RunLogLines(), 1);
 }
 
+TEST_F(ZekutextAppTest, AHistoryThatCannotBeKeptIsToldOnceInTheProgramsOwnBox)
+{
+    std::filesystem::create_directory(dir_.path() / "history.sqlite3");
+    QStringList captions;
+    QStringList texts;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            captions << box->windowTitle();
+            texts << box->text();
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    answer.start(10);
+    CZekutextApp app;
+    QTimer::singleShot(0, [&] {
+        Press(app, Qt::Key_Space, QStringLiteral(" "));
+        Press(app, Qt::Key_1, QStringLiteral("1"));
+        for (int run = 0; run < 2; ++run) {
+            for (const QChar c : QStringLiteral("The fox")) Press(app, c.unicode(), QString(c));
+            Press(app, Qt::Key_Return, QStringLiteral("\r")); // the end of the text
+            Press(app, Qt::Key_Return, QStringLiteral("\r")); // the same text again
+        }
+        QTimer::singleShot(200, [&] { app.MainFrame()->close(); });
+    });
+    EXPECT_EQ(app.Run({"zekutext"}), 0);
+    EXPECT_EQ(app.MainFrame()->View().Program().records[0].practiceCount, 2);
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_EQ(captions[0], QString::fromUtf16(u"ゼクTEXT"));
+    EXPECT_TRUE(texts[0].contains(QStringLiteral("history.sqlite3")));
+    EXPECT_TRUE(std::filesystem::is_directory(dir_.path() / "history.sqlite3"));
+}
+
 TEST_F(ZekutextAppTest, FilesThatCannotBeWrittenAreNamedAtTheExitUnlessASignalEndedIt)
 {
     std::filesystem::create_directory(dir_.path() / "zekutext.sei");

@@ -1,0 +1,23 @@
+// Any bytes as zekutext.spd: the import never fails badly, and every run it makes is a well-formed
+// imported zekutext run in UTF-8, oldest first.
+#include "fuzz_check.h"
+#include "history/best_log_import.h"
+#include "history/cp932.h"
+
+#include <cstdint>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    using namespace history;
+    const std::vector<Run> runs = ParseBestLog(std::string_view(reinterpret_cast<const char*>(data), size));
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const Run& run = runs[i];
+        FUZZ_CHECK(run.imported && run.program == Program::Zekutext, "an imported zekutext run");
+        FUZZ_CHECK(!run.name.empty() && IsUtf8(run.name), "a UTF-8 name");
+        FUZZ_CHECK(run.characters >= 0 && run.speed >= 0 && run.seconds >= 0, "no negative counts");
+        FUZZ_CHECK(run.startLocal.size() >= 25 && run.startLocal[10] == 'T', "an ISO 8601 local time");
+        FUZZ_CHECK(i == 0 || runs[i - 1].startUtc <= run.startUtc, "oldest first");
+    }
+    return 0;
+}

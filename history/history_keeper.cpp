@@ -1,0 +1,55 @@
+#include "history/history_keeper.h"
+
+#include <utility>
+
+namespace history {
+
+HistoryKeeper::HistoryKeeper(std::string path, CreatedHook onCreated)
+    : path_(std::move(path)), onCreated_(std::move(onCreated))
+{
+}
+
+std::optional<KeepFailure> HistoryKeeper::Keep(const Run& run)
+{
+    if (path_.empty()) return std::nullopt;
+    std::optional<KeepFailure> failure;
+    if (!store_) {
+        OpenResult opened = HistoryStore::Open(path_, OpenMode::ReadWrite);
+        if (opened.problem != Problem::None)
+            failure = KeepFailure{opened.problem, opened.file, opened.reason, opened.movedAside};
+        store_ = std::move(opened.store);
+        if (store_ && opened.created && onCreated_) {
+            const WriteResult imported = onCreated_(*store_);
+            if (!imported.ok() && !failure) failure = KeepFailure{imported.problem, imported.file, imported.reason, {}};
+        }
+    }
+    if (store_) {
+        const WriteResult written = store_->Add(run);
+        if (!written.ok()) {
+            const std::string movedAside = failure ? failure->movedAside : std::string();
+            failure = KeepFailure{written.problem, written.file, written.reason, movedAside};
+            // A database that went bad while open is opened anew next time, which moves it aside.
+            if (written.problem == Problem::Damaged || written.problem == Problem::Failed) store_.reset();
+        }
+    }
+    if (!failure || told_) return std::nullopt;
+    told_ = true;
+    return failure;
+}
+
+std::string KeepFailureText(const KeepFailure& failure)
+{
+    std::string text;
+    if (!failure.movedAside.empty())
+        text = "学習の履歴 " + failure.file + " は壊れていたので " + failure.movedAside +
+               " に移し、新しい履歴を始めました。";
+    if (failure.problem == Problem::Damaged && !failure.movedAside.empty()) return text;
+    if (!text.empty()) text += "\n";
+    text += "学習の履歴を " + failure.file + " に残せませんでした";
+    if (failure.problem == Problem::Locked) text += "(ほかのプログラムが使っています)";
+    if (!failure.reason.empty()) text += ": " + failure.reason;
+    text += "。\n練習と記録はこれまでどおり続けられます。";
+    return text;
+}
+
+} // namespace history

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "history/history_store.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+// How a trainer hands its runs to the history: the database is opened at the first run that ends,
+// never at start-up, and whatever goes wrong with it is said to the learner once and then only
+// costs the history, never a record of the trainer's own.
+namespace history {
+
+// What kept the history from being written, for the learner's message.
+struct KeepFailure {
+    Problem problem = Problem::None;
+    std::string file;
+    std::string reason;
+    std::string movedAside; // a damaged file that was moved aside (a new history was begun)
+};
+
+class HistoryKeeper {
+public:
+    // Runs when the database has just been made, before the first run goes in; zekutext imports
+    // its older bests there.
+    using CreatedHook = std::function<WriteResult(HistoryStore&)>;
+
+    HistoryKeeper() = default;
+    // Keeps the runs in the database at `path`; an empty path keeps nothing.
+    explicit HistoryKeeper(std::string path, CreatedHook onCreated = {});
+
+    bool keeps() const { return !path_.empty(); }
+
+    // Writes one run in one transaction. A database that cannot be opened is tried again at the
+    // next run; a run that could not be written is dropped. The first failure of this program run
+    // comes back, every later one does not, so that the learner is told once.
+    std::optional<KeepFailure> Keep(const Run& run);
+
+private:
+    std::string path_;
+    CreatedHook onCreated_;
+    std::unique_ptr<HistoryStore> store_;
+    bool told_ = false;
+};
+
+// The learner's message in Japanese (UTF-8), naming the file and the reason, and where a damaged
+// file went.
+std::string KeepFailureText(const KeepFailure& failure);
+
+} // namespace history

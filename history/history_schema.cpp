@@ -1,0 +1,95 @@
+#include "history/history_schema.h"
+#include "history/history_store.h"
+#include "history/sqlite_statement.h"
+
+#include <iterator>
+
+namespace history {
+
+const char* const kSchemaVersion1 = R"(
+CREATE TABLE runs(
+    id INTEGER PRIMARY KEY,
+    start_utc INTEGER NOT NULL,
+    start_local TEXT NOT NULL,
+    program TEXT NOT NULL,
+    kind TEXT NOT NULL,
+    name TEXT NOT NULL,
+    seconds REAL NOT NULL,
+    characters INTEGER NOT NULL,
+    misses INTEGER NOT NULL,
+    speed REAL NOT NULL,
+    aborted INTEGER NOT NULL);
+CREATE INDEX runs_by_program_time ON runs(program, start_utc);
+CREATE TABLE run_keys(
+    run_id INTEGER NOT NULL REFERENCES runs(id) ON DELETE CASCADE,
+    key INTEGER NOT NULL,
+    name TEXT NOT NULL,
+    trials INTEGER NOT NULL,
+    misses INTEGER NOT NULL,
+    PRIMARY KEY(run_id, key)) WITHOUT ROWID;
+PRAGMA user_version = 1;
+)";
+
+namespace {
+
+// Step N takes a database of version N to version N + 1.
+const char* const kUpgradeSteps[] = {
+    kSchemaVersion1,
+    R"(
+ALTER TABLE runs ADD COLUMN title TEXT NOT NULL DEFAULT '';
+ALTER TABLE runs ADD COLUMN imported INTEGER NOT NULL DEFAULT 0;
+CREATE TABLE run_confusions(
+    run_id INTEGER NOT NULL REFERENCES runs(id) ON DELETE CASCADE,
+    expected TEXT NOT NULL,
+    typed TEXT NOT NULL,
+    count INTEGER NOT NULL,
+    PRIMARY KEY(run_id, expected, typed)) WITHOUT ROWID;
+-- Each day's key tallies and confusions, so that a long span sums days instead of every run's rows.
+CREATE TABLE days(
+    program TEXT NOT NULL,
+    day TEXT NOT NULL,
+    first_utc INTEGER NOT NULL,
+    last_utc INTEGER NOT NULL,
+    PRIMARY KEY(program, day)) WITHOUT ROWID;
+CREATE TABLE day_keys(
+    program TEXT NOT NULL,
+    day TEXT NOT NULL,
+    key INTEGER NOT NULL,
+    name TEXT NOT NULL,
+    trials INTEGER NOT NULL,
+    misses INTEGER NOT NULL,
+    PRIMARY KEY(program, day, key)) WITHOUT ROWID;
+CREATE TABLE day_confusions(
+    program TEXT NOT NULL,
+    day TEXT NOT NULL,
+    expected TEXT NOT NULL,
+    typed TEXT NOT NULL,
+    count INTEGER NOT NULL,
+    PRIMARY KEY(program, day, expected, typed)) WITHOUT ROWID;
+INSERT INTO days SELECT program, substr(start_local, 1, 10), min(start_utc), max(start_utc) FROM runs GROUP BY 1, 2;
+INSERT INTO day_keys SELECT r.program, substr(r.start_local, 1, 10), d.key, max(d.name), sum(d.trials), sum(d.misses)
+    FROM runs r JOIN run_keys d ON d.run_id = r.id GROUP BY 1, 2, 3;
+PRAGMA user_version = 2;
+)",
+};
+static_assert(std::size(kUpgradeSteps) == kSchemaVersion);
+
+} // namespace
+
+int UpgradeSchema(sqlite3* db)
+{
+    int current = 0;
+    {
+        Statement version(db, "PRAGMA user_version");
+        const int rc = version.Step();
+        if (rc != SQLITE_ROW) return rc;
+        current = version.Int(0);
+    }
+    for (int from = current < 0 ? 0 : current; from < kSchemaVersion; ++from) {
+        const int rc = sqlite3_exec(db, kUpgradeSteps[from], nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) return rc;
+    }
+    return SQLITE_OK;
+}
+
+} // namespace history

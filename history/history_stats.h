@@ -1,0 +1,93 @@
+#pragma once
+
+#include "history/history_run.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// What the progress window shows, computed from the runs of a span (as HistoryStore::Runs returns
+// them, oldest first). Plain functions over plain data.
+namespace history {
+
+constexpr int kTrendWindow = 10;        // runs in the moving average
+constexpr int kMinKeyTrials = 20;       // fewer trials of a key in a span: no better/worse for it
+constexpr double kSameRatioBand = 0.01; // miss ratios closer than this count as the same
+
+// A span of time, fromUtc <= t < toUtc.
+struct Span {
+    std::int64_t fromUtc = 0;
+    std::int64_t toUtc = 0;
+};
+// The last `days` days up to `nowUtc`; days <= 0 means all time (fromUtc 0).
+Span LastDays(std::int64_t nowUtc, int days);
+// The span of the same length just before `span` (empty for an all-time span).
+Span SpanBefore(Span span);
+
+struct TrendPoint {
+    std::int64_t startUtc = 0;
+    double speed = 0;
+    double trend = 0; // mean speed of this run and up to window − 1 runs before it
+};
+// One point per run that is not aborted.
+std::vector<TrendPoint> SpeedTrend(const std::vector<Run>& runs, int window = kTrendWindow);
+
+struct AccuracyPoint {
+    std::int64_t startUtc = 0;
+    double accuracy = 0; // 1 − misses / characters
+};
+// One point per run with characters; imported runs (misses unknown) have none.
+std::vector<AccuracyPoint> Accuracy(const std::vector<Run>& runs);
+
+struct DayTotal {
+    std::string date; // local date "2026-12-22" of the runs' start
+    int runs = 0;
+    double seconds = 0;
+    long long characters = 0;
+};
+// The days that have runs, in date order.
+std::vector<DayTotal> DailyTotals(const std::vector<Run>& runs);
+
+struct Totals {
+    int runs = 0;
+    double seconds = 0;
+    long long characters = 0;
+};
+Totals SumTotals(const std::vector<Run>& runs);
+
+enum class Change { Better, Worse, Same, NoComparison };
+
+struct KeyMissRatio {
+    int key = 0;
+    std::string name;
+    int trials = 0;
+    int misses = 0;
+    double ratio = 0;         // misses / trials in the span
+    double previousRatio = 0; // the same in the span before (0 without trials there)
+    Change change = Change::NoComparison;
+};
+// Each key with trials in `span`, by key index, against the same key in `before`. A key with fewer
+// than minTrials trials in either span is NoComparison; ratios within kSameRatioBand are Same.
+std::vector<KeyMissRatio> KeyMissRatios(const std::vector<KeyTally>& span, const std::vector<KeyTally>& before,
+                                        int minTrials = kMinKeyTrials);
+// The same from the runs' own key tallies (runs read with details).
+std::vector<KeyMissRatio> KeyMissRatios(const std::vector<Run>& span, const std::vector<Run>& before,
+                                        int minTrials = kMinKeyTrials);
+// The keys' tallies summed over the runs, by key index.
+std::vector<KeyTally> SumKeyTallies(const std::vector<Run>& runs);
+
+struct KeyDay {
+    std::string date; // local date "2026-12-22"
+    int trials = 0;
+    int misses = 0;
+    double ratio = 0;
+
+    bool operator==(const KeyDay&) const = default;
+};
+// One key's miss ratio per local day, days with trials of the key only.
+std::vector<KeyDay> KeyMissRatioByDay(const std::vector<Run>& runs, int key);
+
+// The `count` most frequent confusions summed over the runs: most first, ties by expected, then typed.
+std::vector<Confusion> TopConfusions(const std::vector<Run>& runs, std::size_t count = 10);
+
+} // namespace history

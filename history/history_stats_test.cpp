@@ -1,0 +1,179 @@
+#include "history/history_stats.h"
+
+#include <gtest/gtest.h>
+
+namespace history {
+namespace {
+
+history::Run At(std::int64_t startUtc, std::string startLocal, double speed, int characters = 100, int misses = 0)
+{
+    history::Run run;
+    run.startUtc = startUtc;
+    run.startLocal = std::move(startLocal);
+    run.speed = speed;
+    run.characters = characters;
+    run.misses = misses;
+    run.seconds = 60;
+    return run;
+}
+
+history::Run WithKeys(std::vector<KeyTally> keys)
+{
+    history::Run run = At(0, "2026-12-22T10:00:00+09:00", 1);
+    run.keys = std::move(keys);
+    return run;
+}
+
+TEST(HistoryStats, SpansOfDays)
+{
+    const Span week = LastDays(1'000'000, 7);
+    EXPECT_EQ(week.toUtc - week.fromUtc, 7 * 86400);
+    EXPECT_EQ(week.toUtc, 1'000'001) << "a run at this very second is in the span";
+    const Span before = SpanBefore(week);
+    EXPECT_EQ(before.toUtc, week.fromUtc);
+    EXPECT_EQ(before.toUtc - before.fromUtc, 7 * 86400);
+    EXPECT_EQ(LastDays(1'000'000, 0).fromUtc, 0);
+    const Span beforeAll = SpanBefore(LastDays(1'000'000, 0));
+    EXPECT_EQ(beforeAll.fromUtc, beforeAll.toUtc) << "nothing comes before all time";
+}
+
+TEST(HistoryStats, MovingAverageTrend)
+{
+    struct Case {
+        const char* what;
+        std::vector<double> speeds;
+        std::vector<bool> aborted;
+        int window;
+        std::vector<double> trend;
+    };
+    const Case cases[] = {
+        {"fills up, then slides", {1, 2, 3, 4, 5}, {}, 3, {1, 1.5, 2, 3, 4}},
+        {"window of one is the speed", {4, 2, 6}, {}, 1, {4, 2, 6}},
+        {"aborted runs are no points", {10, 99, 20}, {false, true, false}, 2, {10, 15}},
+        {"no runs", {}, {}, 10, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<history::Run> runs;
+        for (std::size_t i = 0; i < c.speeds.size(); ++i) {
+            runs.push_back(At(static_cast<std::int64_t>(i), "2026-12-22T10:00:00+09:00", c.speeds[i]));
+            runs.back().aborted = i < c.aborted.size() && c.aborted[i];
+        }
+        std::vector<double> trend;
+        for (const TrendPoint& point : SpeedTrend(runs, c.window)) trend.push_back(point.trend);
+        ASSERT_EQ(trend.size(), c.trend.size());
+        for (std::size_t i = 0; i < trend.size(); ++i) EXPECT_DOUBLE_EQ(trend[i], c.trend[i]) << "point " << i;
+    }
+}
+
+TEST(HistoryStats, AccuracySkipsRunsWithoutCharactersAndImportedOnes)
+{
+    std::vector<history::Run> runs{At(1, "", 1, 200, 10), At(2, "", 1, 0, 0), At(3, "", 1, 50, 50), At(4, "", 1, 100)};
+    runs[3].imported = true;
+    const std::vector<AccuracyPoint> points = Accuracy(runs);
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_EQ(points[0].startUtc, 1);
+    EXPECT_DOUBLE_EQ(points[0].accuracy, 0.95);
+    EXPECT_EQ(points[1].startUtc, 3);
+    EXPECT_DOUBLE_EQ(points[1].accuracy, 0.0);
+}
+
+TEST(HistoryStats, DailyTotalsFollowTheLocalDateAndTotalsSumEverything)
+{
+    // 23:59 and 00:01 in Tokyo fall on one UTC day but on two local ones.
+    const std::vector<history::Run> runs{
+        At(100, "2026-12-22T23:59:00+09:00", 1, 300),
+        At(220, "2026-12-23T00:01:00+09:00", 1, 200),
+        At(900, "2026-12-23T08:00:00+09:00", 1, 100),
+        At(50, "2026-12-20T12:00:00+09:00", 1, 10),
+    };
+    const std::vector<DayTotal> days = DailyTotals(runs);
+    ASSERT_EQ(days.size(), 3u);
+    EXPECT_EQ(days[0].date, "2026-12-20");
+    EXPECT_EQ(days[1].date, "2026-12-22");
+    EXPECT_EQ(days[1].runs, 1);
+    EXPECT_EQ(days[2].date, "2026-12-23");
+    EXPECT_EQ(days[2].runs, 2);
+    EXPECT_DOUBLE_EQ(days[2].seconds, 120);
+    EXPECT_EQ(days[2].characters, 300);
+
+    const Totals totals = SumTotals(runs);
+    EXPECT_EQ(totals.runs, 4);
+    EXPECT_DOUBLE_EQ(totals.seconds, 240);
+    EXPECT_EQ(totals.characters, 610);
+    EXPECT_EQ(SumTotals({}).runs, 0);
+}
+
+TEST(HistoryStats, KeyBetterOrWorseThanTheSpanBefore)
+{
+    struct Case {
+        const char* what;
+        KeyTally now;
+        std::vector<KeyTally> before;
+        Change change;
+    };
+    const Case cases[] = {
+        {"fewer misses", {70, "F", 100, 2}, {{70, "F", 100, 10}}, Change::Better},
+        {"more misses", {70, "F", 100, 10}, {{70, "F", 50, 1}}, Change::Worse},
+        {"within the band", {70, "F", 200, 11}, {{70, "F", 200, 10}}, Change::Same},
+        {"too few trials now", {70, "F", kMinKeyTrials - 1, 0}, {{70, "F", 100, 50}}, Change::NoComparison},
+        {"too few trials before", {70, "F", 100, 0}, {{70, "F", kMinKeyTrials - 1, 10}}, Change::NoComparison},
+        {"not struck before", {70, "F", 100, 0}, {{71, "G", 100, 50}}, Change::NoComparison},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<KeyMissRatio> ratios = KeyMissRatios(std::vector<KeyTally>{c.now}, c.before);
+        ASSERT_EQ(ratios.size(), 1u);
+        EXPECT_EQ(ratios[0].key, 70);
+        EXPECT_DOUBLE_EQ(ratios[0].ratio, static_cast<double>(c.now.misses) / c.now.trials);
+        EXPECT_EQ(ratios[0].change, c.change);
+    }
+}
+
+TEST(HistoryStats, KeyTalliesAreSummedOverRuns)
+{
+    const std::vector<history::Run> span{WithKeys({{70, "F", 15, 3}, {74, "J", 10, 0}}), WithKeys({{70, "F", 15, 0}})};
+    const std::vector<history::Run> before{WithKeys({{70, "F", 30, 9}})};
+    EXPECT_EQ(SumKeyTallies(span), (std::vector<KeyTally>{{70, "F", 30, 3}, {74, "J", 10, 0}}));
+
+    const std::vector<KeyMissRatio> ratios = KeyMissRatios(span, before);
+    ASSERT_EQ(ratios.size(), 2u);
+    EXPECT_EQ(ratios[0].change, Change::Better) << "30 trials each only when summed over both runs";
+    EXPECT_DOUBLE_EQ(ratios[0].previousRatio, 0.3);
+    EXPECT_EQ(ratios[1].change, Change::NoComparison);
+}
+
+TEST(HistoryStats, OneKeysMissRatioPerDay)
+{
+    std::vector<history::Run> runs{WithKeys({{70, "F", 10, 1}, {74, "J", 5, 5}}), WithKeys({{70, "F", 10, 3}}),
+                                   WithKeys({{70, "F", 0, 0}}), WithKeys({{70, "F", 4, 1}})};
+    runs[2].startLocal = "2026-12-24T10:00:00+09:00"; // no trials of F: no point that day
+    runs[3].startLocal = "2026-12-25T10:00:00+09:00";
+    EXPECT_EQ(KeyMissRatioByDay(runs, 70),
+              (std::vector<KeyDay>{{"2026-12-22", 20, 4, 0.2}, {"2026-12-25", 4, 1, 0.25}}));
+    EXPECT_TRUE(KeyMissRatioByDay(runs, 99).empty());
+}
+
+TEST(HistoryStats, TenMostFrequentConfusionsWithStableTies)
+{
+    history::Run first;
+    history::Run second;
+    for (int i = 0; i < 12; ++i) {
+        const std::string expected(1, static_cast<char>('L' - i)); // written in reverse order
+        first.confusions.push_back({expected, "x", i < 3 ? 5 : 1});
+    }
+    second.confusions = {{"A", "x", 1}, {"B", "y", 2}};
+    const std::vector<Confusion> top = TopConfusions({first, second});
+    ASSERT_EQ(top.size(), 10u);
+    EXPECT_EQ(top[0], (Confusion{"J", "x", 5}));
+    EXPECT_EQ(top[1], (Confusion{"K", "x", 5}));
+    EXPECT_EQ(top[2], (Confusion{"L", "x", 5}));
+    EXPECT_EQ(top[3], (Confusion{"A", "x", 2})) << "summed over both runs";
+    EXPECT_EQ(top[4], (Confusion{"B", "y", 2}));
+    EXPECT_EQ(top[5], (Confusion{"B", "x", 1}));
+    EXPECT_EQ(top[9], (Confusion{"F", "x", 1}));
+    EXPECT_EQ(TopConfusions({first}, 2).size(), 2u);
+}
+
+} // namespace
+} // namespace history

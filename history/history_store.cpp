@@ -1,0 +1,453 @@
+#include "history/history_store.h"
+#include "history/history_schema.h"
+#include "history/sqlite_statement.h"
+
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+#include <unordered_map>
+#include <utility>
+
+namespace history {
+namespace {
+
+namespace fs = std::filesystem;
+
+Problem ProblemOf(int rc)
+{
+    switch (rc & 0xFF) {
+    case SQLITE_OK: return Problem::None;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return Problem::Locked;
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_FULL:
+    case SQLITE_IOERR: return Problem::Unwritable;
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT: return Problem::Damaged;
+    default: return Problem::Failed;
+    }
+}
+
+std::string ReasonOf(sqlite3* db, int rc)
+{
+    std::string reason = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    const int error = db ? sqlite3_system_errno(db) : 0;
+    if (error != 0) reason += std::string(" (") + std::strerror(error) + ")";
+    return reason;
+}
+
+struct Connection {
+    sqlite3* db = nullptr;
+    ~Connection() { sqlite3_close_v2(db); }
+    sqlite3* Release() { return std::exchange(db, nullptr); }
+};
+
+// Several reads that see one state of the database; ends with the scope.
+class ReadTransaction {
+public:
+    explicit ReadTransaction(sqlite3* db) : db_(db)
+    {
+        open_ = sqlite3_get_autocommit(db_) && sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ~ReadTransaction()
+    {
+        if (open_) sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    ReadTransaction(const ReadTransaction&) = delete;
+    ReadTransaction& operator=(const ReadTransaction&) = delete;
+
+private:
+    sqlite3* db_;
+    bool open_ = false;
+};
+
+// The first result of a statement as text; the code when it yields no row.
+int QueryText(sqlite3* db, const char* sql, std::string& text)
+{
+    Statement statement(db, sql);
+    const int rc = statement.Step();
+    if (rc != SQLITE_ROW) return rc == SQLITE_DONE ? SQLITE_ERROR : rc;
+    text = statement.Text(0);
+    return SQLITE_OK;
+}
+
+// "…damaged-20261222-104100", with "-2", "-3" … when that name (or its -wal/-shm) is taken.
+std::string AsideName(const std::string& path)
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    const std::string base = path + ".damaged-" + stamp;
+    std::error_code error;
+    auto taken = [&](const std::string& name) {
+        return fs::exists(name, error) || fs::exists(name + "-wal", error) || fs::exists(name + "-shm", error);
+    };
+    std::string name = base;
+    for (int n = 2; taken(name); ++n) name = base + "-" + std::to_string(n);
+    return name;
+}
+
+// Moves the damaged database and its WAL files aside; never removes anything.
+bool MoveAside(const std::string& path, std::string& aside, std::string& reason)
+{
+    aside = AsideName(path);
+    std::error_code error;
+    fs::rename(path, aside, error);
+    if (error) {
+        reason = error.message();
+        return false;
+    }
+    for (const char* suffix : {"-wal", "-shm"}) {
+        if (fs::exists(path + suffix, error)) fs::rename(path + suffix, aside + suffix, error);
+    }
+    return true;
+}
+
+struct Attempt {
+    int rc = SQLITE_OK;
+    std::string reason;
+};
+
+// Opens the file read-write and checks it, sets WAL and brings the schema up to date.
+Attempt OpenReadWrite(const std::string& path, Connection& connection)
+{
+    int rc = sqlite3_open_v2(path.c_str(), &connection.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) return {rc, ReasonOf(connection.db, rc)};
+    sqlite3* db = connection.db;
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    std::string text;
+    rc = QueryText(db, "PRAGMA quick_check", text);
+    if (rc != SQLITE_OK) return {rc, ReasonOf(db, rc)};
+    if (text != "ok") return {SQLITE_CORRUPT, text};
+    rc = QueryText(db, "PRAGMA journal_mode = WAL", text);
+    if (rc != SQLITE_OK) return {rc, ReasonOf(db, rc)};
+    rc = sqlite3_exec(db, "PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return {rc, ReasonOf(db, rc)};
+    rc = UpgradeSchema(db);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        Attempt failed{rc, ReasonOf(db, rc)};
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return failed;
+    }
+    return {};
+}
+
+Attempt OpenReadOnly(const std::string& path, Connection& connection)
+{
+    int rc = sqlite3_open_v2(path.c_str(), &connection.db, SQLITE_OPEN_READONLY, nullptr);
+    if (rc != SQLITE_OK) return {rc, ReasonOf(connection.db, rc)};
+    sqlite3* db = connection.db;
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    // No quick_check: it reads the whole file, and a reader could not repair what it found. A file
+    // that is no database fails here already; damage deeper inside shows as fewer runs.
+    std::string text;
+    rc = QueryText(db, "SELECT count(*) FROM sqlite_schema", text);
+    if (rc != SQLITE_OK) return {rc, ReasonOf(db, rc)};
+    rc = QueryText(db, "PRAGMA user_version", text);
+    if (rc != SQLITE_OK) return {rc, ReasonOf(db, rc)};
+    if (std::stoi(text) < kSchemaVersion)
+        return {SQLITE_ERROR, "schema version " + text + " is older than " + std::to_string(kSchemaVersion)};
+    return {};
+}
+
+const char* const kRunColumns = "r.id, r.start_utc, r.start_local, r.program, r.kind, r.name, r.title, r.seconds, "
+                                "r.characters, r.misses, r.speed, r.aborted, r.imported";
+
+Program ProgramFrom(const std::string& text) { return text == "zekutext" ? Program::Zekutext : Program::Korvex; }
+
+RunKind RunKindFrom(const std::string& text)
+{
+    if (text == "lesson") return RunKind::Lesson;
+    if (text == "zekutext") return RunKind::ZekutextText;
+    return RunKind::TextRun;
+}
+
+void BindSpan(Statement& statement, int first, Program program, std::int64_t fromUtc, std::int64_t toUtc)
+{
+    statement.Bind(first, ProgramText(program));
+    statement.Bind(first + 1, fromUtc);
+    statement.Bind(first + 2, toUtc);
+}
+
+// The rows of `dayTable` (alias s) for the days of program ?1 wholly inside the span ?2 <= t < ?3,
+// and the rows of `runTable` (alias s) of the runs on the days the span cuts: at most its two ends,
+// unless the learner's time zone changed. CROSS JOIN keeps the few days first.
+std::string SpanRows(const std::string& columns, const char* dayTable, const char* runTable)
+{
+    return "SELECT " + columns + " FROM days y CROSS JOIN " + dayTable +
+           " s ON s.program = y.program AND s.day = y.day"
+           " WHERE y.program = ?1 AND y.first_utc >= ?2 AND y.last_utc < ?3"
+           " UNION ALL SELECT " +
+           columns +
+           " FROM days y CROSS JOIN runs r ON r.program = y.program AND substr(r.start_local, 1, 10) = y.day"
+           " AND r.start_utc >= y.first_utc AND r.start_utc <= y.last_utc CROSS JOIN " +
+           runTable +
+           " s ON s.run_id = r.id"
+           " WHERE y.program = ?1 AND y.last_utc >= ?2 AND y.first_utc < ?3 AND (y.first_utc < ?2 OR y.last_utc >= ?3)"
+           " AND r.start_utc >= ?2 AND r.start_utc < ?3";
+}
+
+} // namespace
+
+OpenResult HistoryStore::Open(const std::string& path, OpenMode mode)
+{
+    OpenResult result;
+    result.file = path;
+    std::error_code error;
+    const bool existed = fs::exists(path, error) && fs::file_size(path, error) > 0 && !error;
+    Connection connection;
+    if (mode == OpenMode::ReadOnly) {
+        if (!existed) {
+            result.problem = Problem::Missing;
+            result.reason = "no history yet";
+            return result;
+        }
+        const Attempt attempt = OpenReadOnly(path, connection);
+        if (attempt.rc != SQLITE_OK) {
+            result.problem = ProblemOf(attempt.rc) == Problem::Unwritable ? Problem::Failed : ProblemOf(attempt.rc);
+            result.reason = attempt.reason;
+            return result;
+        }
+        result.store.reset(new HistoryStore(connection.Release(), path));
+        return result;
+    }
+
+    Attempt attempt = OpenReadWrite(path, connection);
+    result.created = !existed;
+    if (ProblemOf(attempt.rc) == Problem::Damaged) {
+        sqlite3_close_v2(connection.Release());
+        result.problem = Problem::Damaged;
+        result.reason = attempt.reason;
+        std::string moveError;
+        if (!MoveAside(path, result.movedAside, moveError)) {
+            result.problem = Problem::Failed;
+            result.reason += "; the file could not be moved aside: " + moveError;
+            result.movedAside.clear();
+            return result;
+        }
+        attempt = OpenReadWrite(path, connection);
+        result.created = true;
+        if (attempt.rc == SQLITE_OK) {
+            result.store.reset(new HistoryStore(connection.Release(), path));
+            return result;
+        }
+    }
+    if (attempt.rc != SQLITE_OK) {
+        result.problem = ProblemOf(attempt.rc);
+        result.reason = attempt.reason;
+        return result;
+    }
+    result.store.reset(new HistoryStore(connection.Release(), path));
+    return result;
+}
+
+HistoryStore::~HistoryStore() { sqlite3_close_v2(db_); }
+
+WriteResult HistoryStore::Add(const Run& run) { return Insert({run}); }
+
+WriteResult HistoryStore::AddAll(const std::vector<Run>& runs) { return Insert(runs); }
+
+WriteResult HistoryStore::Insert(const std::vector<Run>& runs)
+{
+    WriteResult result;
+    result.file = path_;
+    auto fail = [&](int rc) {
+        result.problem = ProblemOf(rc);
+        result.reason = ReasonOf(db_, rc);
+        if (result.problem == Problem::None) result.problem = Problem::Failed;
+        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return result;
+    };
+    int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail(rc);
+    Statement insertRun(db_, "INSERT INTO runs(start_utc, start_local, program, kind, name, title, seconds, "
+                             "characters, misses, speed, aborted, imported) VALUES(?,?,?,?,?,?,?,?,?,?,?,?)");
+    Statement insertKey(db_, "INSERT INTO run_keys(run_id, key, name, trials, misses) VALUES(?,?,?,?,?) "
+                             "ON CONFLICT DO UPDATE SET trials = trials + excluded.trials, "
+                             "misses = misses + excluded.misses");
+    Statement insertConfusion(db_, "INSERT INTO run_confusions(run_id, expected, typed, count) VALUES(?,?,?,?) "
+                                   "ON CONFLICT DO UPDATE SET count = count + excluded.count");
+    Statement insertDay(db_, "INSERT INTO days(program, day, first_utc, last_utc) VALUES(?1, ?2, ?3, ?3) "
+                             "ON CONFLICT DO UPDATE SET first_utc = min(first_utc, excluded.first_utc), "
+                             "last_utc = max(last_utc, excluded.last_utc)");
+    Statement insertDayKey(db_, "INSERT INTO day_keys(program, day, key, name, trials, misses) VALUES(?,?,?,?,?,?) "
+                                "ON CONFLICT DO UPDATE SET name = excluded.name, trials = trials + excluded.trials, "
+                                "misses = misses + excluded.misses");
+    Statement insertDayConfusion(db_, "INSERT INTO day_confusions(program, day, expected, typed, count) "
+                                      "VALUES(?,?,?,?,?) ON CONFLICT DO UPDATE SET count = count + excluded.count");
+    for (const Statement* statement :
+         {&insertRun, &insertKey, &insertConfusion, &insertDay, &insertDayKey, &insertDayConfusion}) {
+        if (!statement->Prepared()) return fail(statement->PrepareCode());
+    }
+    for (const Run& run : runs) {
+        insertRun.Bind(1, run.startUtc);
+        insertRun.Bind(2, run.startLocal);
+        insertRun.Bind(3, ProgramText(run.program));
+        insertRun.Bind(4, RunKindText(run.kind));
+        insertRun.Bind(5, run.name);
+        insertRun.Bind(6, run.title);
+        insertRun.Bind(7, run.seconds);
+        insertRun.Bind(8, run.characters);
+        insertRun.Bind(9, run.misses);
+        insertRun.Bind(10, run.speed);
+        insertRun.Bind(11, run.aborted ? 1 : 0);
+        insertRun.Bind(12, run.imported ? 1 : 0);
+        rc = insertRun.Step();
+        if (rc != SQLITE_DONE) return fail(rc);
+        insertRun.Reset();
+        const std::int64_t id = sqlite3_last_insert_rowid(db_);
+        const std::string_view day = LocalDateOf(run.startLocal);
+        insertDay.Bind(1, ProgramText(run.program));
+        insertDay.Bind(2, day);
+        insertDay.Bind(3, run.startUtc);
+        rc = insertDay.Step();
+        if (rc != SQLITE_DONE) return fail(rc);
+        insertDay.Reset();
+        for (const KeyTally& key : run.keys) {
+            insertKey.Bind(1, id);
+            insertKey.Bind(2, key.key);
+            insertKey.Bind(3, key.name);
+            insertKey.Bind(4, key.trials);
+            insertKey.Bind(5, key.misses);
+            rc = insertKey.Step();
+            if (rc != SQLITE_DONE) return fail(rc);
+            insertKey.Reset();
+            insertDayKey.Bind(1, ProgramText(run.program));
+            insertDayKey.Bind(2, day);
+            insertDayKey.Bind(3, key.key);
+            insertDayKey.Bind(4, key.name);
+            insertDayKey.Bind(5, key.trials);
+            insertDayKey.Bind(6, key.misses);
+            rc = insertDayKey.Step();
+            if (rc != SQLITE_DONE) return fail(rc);
+            insertDayKey.Reset();
+        }
+        for (const Confusion& confusion : run.confusions) {
+            insertConfusion.Bind(1, id);
+            insertConfusion.Bind(2, confusion.expected);
+            insertConfusion.Bind(3, confusion.typed);
+            insertConfusion.Bind(4, confusion.count);
+            rc = insertConfusion.Step();
+            if (rc != SQLITE_DONE) return fail(rc);
+            insertConfusion.Reset();
+            insertDayConfusion.Bind(1, ProgramText(run.program));
+            insertDayConfusion.Bind(2, day);
+            insertDayConfusion.Bind(3, confusion.expected);
+            insertDayConfusion.Bind(4, confusion.typed);
+            insertDayConfusion.Bind(5, confusion.count);
+            rc = insertDayConfusion.Step();
+            if (rc != SQLITE_DONE) return fail(rc);
+            insertDayConfusion.Reset();
+        }
+        result.id = id;
+    }
+    rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail(rc);
+    return result;
+}
+
+std::vector<Run> HistoryStore::Runs(Program program, std::int64_t fromUtc, std::int64_t toUtc, bool withDetails) const
+{
+    std::vector<Run> runs;
+    ReadTransaction snapshot(db_); // a trainer may write between the queries
+    const std::string where = " FROM runs r WHERE r.program = ? AND r.start_utc >= ? AND r.start_utc < ?";
+    Statement select(db_, (std::string("SELECT ") + kRunColumns + where + " ORDER BY r.start_utc, r.id").c_str());
+    BindSpan(select, 1, program, fromUtc, toUtc);
+    while (select.Step() == SQLITE_ROW) {
+        Run run;
+        run.id = select.Int64(0);
+        run.startUtc = select.Int64(1);
+        run.startLocal = select.Text(2);
+        run.program = ProgramFrom(select.Text(3));
+        run.kind = RunKindFrom(select.Text(4));
+        run.name = select.Text(5);
+        run.title = select.Text(6);
+        run.seconds = select.Double(7);
+        run.characters = select.Int(8);
+        run.misses = select.Int(9);
+        run.speed = select.Double(10);
+        run.aborted = select.Int(11) != 0;
+        run.imported = select.Int(12) != 0;
+        runs.push_back(std::move(run));
+    }
+    if (!withDetails || runs.empty()) return runs;
+
+    std::unordered_map<std::int64_t, std::size_t> byId;
+    for (std::size_t i = 0; i < runs.size(); ++i) byId.emplace(runs[i].id, i);
+    const std::string ids = " AND d.run_id IN (SELECT r.id" + where + ")";
+    Statement keys(db_, ("SELECT d.run_id, d.key, d.name, d.trials, d.misses FROM run_keys d WHERE 1" + ids +
+                         " ORDER BY d.run_id, d.key")
+                            .c_str());
+    BindSpan(keys, 1, program, fromUtc, toUtc);
+    while (keys.Step() == SQLITE_ROW) {
+        const auto run = byId.find(keys.Int64(0));
+        if (run != byId.end()) runs[run->second].keys.push_back({keys.Int(1), keys.Text(2), keys.Int(3), keys.Int(4)});
+    }
+    Statement confusions(db_, ("SELECT d.run_id, d.expected, d.typed, d.count FROM run_confusions d WHERE 1" + ids +
+                               " ORDER BY d.run_id, d.expected, d.typed")
+                                  .c_str());
+    BindSpan(confusions, 1, program, fromUtc, toUtc);
+    while (confusions.Step() == SQLITE_ROW) {
+        const auto run = byId.find(confusions.Int64(0));
+        if (run != byId.end())
+            runs[run->second].confusions.push_back({confusions.Text(1), confusions.Text(2), confusions.Int(3)});
+    }
+    return runs;
+}
+
+std::vector<KeyTally> HistoryStore::KeyTotals(Program program, std::int64_t fromUtc, std::int64_t toUtc) const
+{
+    std::vector<KeyTally> totals;
+    Statement select(db_, ("SELECT key, max(name), sum(trials), sum(misses) FROM (" +
+                           SpanRows("s.key, s.name, s.trials, s.misses", "day_keys", "run_keys") +
+                           ") GROUP BY key ORDER BY key")
+                              .c_str());
+    BindSpan(select, 1, program, fromUtc, toUtc);
+    while (select.Step() == SQLITE_ROW) totals.push_back({select.Int(0), select.Text(1), select.Int(2), select.Int(3)});
+    return totals;
+}
+
+std::vector<Confusion> HistoryStore::TopConfusions(Program program, std::int64_t fromUtc, std::int64_t toUtc,
+                                                   int count) const
+{
+    std::vector<Confusion> top;
+    Statement select(db_, ("SELECT expected, typed, sum(count) AS n FROM (" +
+                           SpanRows("s.expected, s.typed, s.count", "day_confusions", "run_confusions") +
+                           ") GROUP BY expected, typed ORDER BY n DESC, expected, typed LIMIT ?4")
+                              .c_str());
+    BindSpan(select, 1, program, fromUtc, toUtc);
+    select.Bind(4, count);
+    while (select.Step() == SQLITE_ROW) top.push_back({select.Text(0), select.Text(1), select.Int(2)});
+    return top;
+}
+
+std::vector<KeyDay> HistoryStore::KeyDays(Program program, int key, std::int64_t fromUtc, std::int64_t toUtc) const
+{
+    std::vector<KeyDay> days;
+    Statement select(db_, "SELECT substr(r.start_local, 1, 10) AS day, sum(d.trials), sum(d.misses) FROM runs r "
+                          "JOIN run_keys d ON d.run_id = r.id "
+                          "WHERE r.program = ? AND r.start_utc >= ? AND r.start_utc < ? AND d.key = ? "
+                          "GROUP BY day HAVING sum(d.trials) > 0 ORDER BY day");
+    BindSpan(select, 1, program, fromUtc, toUtc);
+    select.Bind(4, key);
+    while (select.Step() == SQLITE_ROW) {
+        KeyDay day{select.Text(0), select.Int(1), select.Int(2), 0};
+        day.ratio = static_cast<double>(day.misses) / day.trials;
+        days.push_back(std::move(day));
+    }
+    return days;
+}
+
+} // namespace history

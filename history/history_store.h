@@ -1,0 +1,100 @@
+#pragma once
+
+#include "history/history_run.h"
+#include "history/history_stats.h"
+
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+
+// The history database of one practice folder ("history.sqlite3"): one row per run in table `runs`,
+// Korvex's key tallies in `run_keys` and the confusions in `run_confusions`, both keyed by the run's
+// id. WAL mode; the schema version is PRAGMA user_version and an older schema is upgraded on opening.
+// Nothing here throws: every failure comes back as a result naming the file and the reason, and the
+// caller tells the learner once and goes on.
+namespace history {
+
+constexpr const char* kHistoryFileName = "history.sqlite3";
+constexpr int kSchemaVersion = 2;
+constexpr int kBusyTimeoutMs = 250;
+
+enum class OpenMode {
+    ReadWrite, // the trainers: creates the file, upgrades it, moves a damaged file aside
+    ReadOnly,  // the progress window beside a running trainer: changes nothing on disk, checks only the header
+};
+
+enum class Problem {
+    None,
+    Damaged,    // not a database or corrupt: ReadWrite moved it aside (movedAside) and made a new one
+    Locked,     // another program held the database beyond kBusyTimeoutMs; nothing was moved
+    Unwritable, // the file or its folder cannot be written (or created); nothing was moved
+    Missing,    // ReadOnly only: there is no history yet
+    Failed,     // anything else (e.g. a damaged file that could not be moved aside)
+};
+
+class HistoryStore;
+
+struct OpenResult {
+    std::unique_ptr<HistoryStore> store; // null unless the history can be used
+    Problem problem = Problem::None;     // a Damaged file comes with a usable new store
+    std::string file;                    // the database's path
+    std::string reason;                  // SQLite's or the system's message, for the learner's message
+    std::string movedAside;              // Damaged: where the old file went
+    bool created = false;                // the database was made new now (zekutext then imports its bests)
+};
+
+struct WriteResult {
+    Problem problem = Problem::None; // None, Locked, Unwritable, Damaged (not moved) or Failed
+    std::string file;
+    std::string reason;
+    std::int64_t id = 0; // the new run's id
+
+    bool ok() const { return problem == Problem::None; }
+};
+
+constexpr std::int64_t kAllTime = std::numeric_limits<std::int64_t>::max();
+
+class HistoryStore {
+public:
+    // Opens (ReadWrite: creates and upgrades) the database at `path`; never throws. ReadWrite checks the
+    // whole file (PRAGMA quick_check, about 0.15 s for 20 000 Korvex runs): open once and keep the store.
+    static OpenResult Open(const std::string& path, OpenMode mode);
+
+    ~HistoryStore();
+    HistoryStore(const HistoryStore&) = delete;
+    HistoryStore& operator=(const HistoryStore&) = delete;
+
+    // Writes the run with its keys and confusions in one transaction; the run's own id is ignored.
+    WriteResult Add(const Run& run);
+    // Writes many runs in one transaction (the import of older records).
+    WriteResult AddAll(const std::vector<Run>& runs);
+
+    // The runs of `program` with fromUtc <= startUtc < toUtc, oldest first (ties by id). Keys and
+    // confusions (by key index, by expected then typed) only with `withDetails`. An empty list when the
+    // database cannot be read.
+    std::vector<Run> Runs(Program program, std::int64_t fromUtc = 0, std::int64_t toUtc = kAllTime,
+                          bool withDetails = false) const;
+
+    // Sums over the runs of `program` in the span, done by SQLite for speed with years of history:
+    // each key's trials and misses (by key index), the `count` most frequent confusions (most first,
+    // ties by expected, then typed), and one key's trials and misses per local day.
+    std::vector<KeyTally> KeyTotals(Program program, std::int64_t fromUtc, std::int64_t toUtc) const;
+    std::vector<Confusion> TopConfusions(Program program, std::int64_t fromUtc, std::int64_t toUtc,
+                                         int count = 10) const;
+    std::vector<KeyDay> KeyDays(Program program, int key, std::int64_t fromUtc, std::int64_t toUtc) const;
+
+    const std::string& File() const { return path_; }
+
+private:
+    HistoryStore(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
+    WriteResult Insert(const std::vector<Run>& runs);
+
+    sqlite3* db_;
+    std::string path_;
+};
+
+} // namespace history

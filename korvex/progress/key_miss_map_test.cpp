@@ -1,0 +1,187 @@
+// The keyboard of the progress window at the display scale the test runs under (QT_SCALE_FACTOR;
+// CTest runs this binary at 100 % and 200 %).
+
+#include "key_miss_map.h"
+#include "key_table.h"
+#include "miss_key_widget.h"
+#include "miss_scale.h"
+#include "qt_look.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QMouseEvent>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace korvex {
+namespace {
+
+class QtApplicationEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { app_ = std::make_unique<QApplication>(argc_, argv_); }
+    void TearDown() override { app_.reset(); }
+
+private:
+    int argc_ = 1;
+    char name_[32] = "korvex_key_miss_map_test";
+    char* argv_[2] = {name_, nullptr};
+    std::unique_ptr<QApplication> app_;
+};
+
+[[maybe_unused]] ::testing::Environment* const kQtApplication =
+    ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment);
+
+using history::Change;
+
+constexpr int kKeyA = 'A', kKeyF = 'F', kKeyJ = 'J', kKeyQ = 'Q';
+constexpr int kSpace = kVkSpace, kReturn = kVkReturn, kShift = kVkShift;
+
+history::KeyMissRatio Ratio(int key, int trials, int misses, double previous, Change change)
+{
+    return {key, "", trials, misses, static_cast<double>(misses) / trials, previous, change};
+}
+
+class KeyMissMapTest : public ::testing::Test {
+protected:
+    KeyMissMapTest()
+    {
+        map.SetRatios({
+            Ratio(kKeyA, 100, 40, 0.25, Change::Worse),
+            Ratio(kKeyF, 50, 3, 0.06, Change::Same),
+            Ratio(kKeyJ, 100, 1, 0.05, Change::Better),
+            Ratio(kVkShift, 10, 3, 0, Change::NoComparison),
+        });
+        map.resize(map.sizeHint());
+        map.show();
+        QApplication::processEvents();
+    }
+
+    QImage Shot() { return map.grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+    // The share of the device pixels of a logical area that have exactly this colour.
+    static double ShareOf(const QImage& shot, const QRectF& area, const QColor& colour)
+    {
+        const qreal scale = shot.devicePixelRatio();
+        const QRectF inside = area.intersected(QRectF(QPointF(0, 0), shot.deviceIndependentSize()));
+        int total = 0, matching = 0;
+        for (int y = static_cast<int>(std::ceil(inside.top() * scale)); y < inside.bottom() * scale; ++y)
+            for (int x = static_cast<int>(std::ceil(inside.left() * scale)); x < inside.right() * scale; ++x) {
+                ++total;
+                matching += shot.pixel(x, y) == colour.rgb() ? 1 : 0;
+            }
+        return total ? static_cast<double>(matching) / total : 0;
+    }
+
+    KeyMissMap map;
+};
+
+void Click(QWidget& w, QPointF at)
+{
+    QMouseEvent press(QEvent::MouseButtonPress, at, w.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, w.mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(&w, &press);
+    QApplication::sendEvent(&w, &release);
+}
+
+QColor StepColour(double ratio) { return ToQColor(MissRatioColour(1, ratio)); }
+
+TEST_F(KeyMissMapTest, KeysShowTheColourOfTheirMissRatioAndKeysWithoutTrialsStayNeutral)
+{
+    const QColor neutral = ClassicColour(SystemColour::ButtonFace);
+    const QColor highest = ToQColor(MissScaleSteps().back().colour);
+    const QColor lowest = ToQColor(MissScaleSteps().front().colour);
+    ASSERT_NE(highest, neutral);
+    ASSERT_NE(lowest, neutral);
+    struct Case {
+        int key;
+        QColor colour;
+    };
+    const Case cases[] = {
+        {kKeyA, highest},          // 40 %
+        {kVkShift, highest},       // 30 %, on both Shift panels
+        {kKeyF, StepColour(0.06)}, // 6 %: a middle step, neither end of the scale
+        {kKeyJ, lowest},           // 1 %
+        {kKeyQ, neutral},          // no trials
+        {kVkSpace, neutral},
+    };
+    ASSERT_NE(StepColour(0.06), highest);
+    ASSERT_NE(StepColour(0.06), lowest);
+    const QImage shot = Shot();
+    for (const Case& c : cases) {
+        const std::vector<QRect> rects = map.KeyRects(c.key);
+        ASSERT_FALSE(rects.empty()) << c.key;
+        EXPECT_EQ(rects.size(), c.key == kVkShift ? 2u : 1u) << c.key;
+        for (const QRect& rect : rects) {
+            // The face inside the border and bevels; the caption covers less than half of it.
+            const QRectF face = QRectF(rect).adjusted(5, 5, -5, -5);
+            EXPECT_GT(ShareOf(shot, face, c.colour), 0.5) << "key " << c.key << " at " << shot.devicePixelRatio();
+        }
+    }
+}
+
+TEST_F(KeyMissMapTest, OnlyKeysThatChangedCarryTheirMark)
+{
+    struct Case {
+        int key;
+        bool better, worse;
+    };
+    const Case cases[] = {
+        {kKeyJ, true, false},     {kKeyA, false, true},  {kKeyF, false, false}, // Same: no mark
+        {kVkShift, false, false}, {kKeyQ, false, false},
+    };
+    const QImage shot = Shot();
+    for (const Case& c : cases) {
+        const QRectF key = map.KeyRects(c.key).front();
+        EXPECT_EQ(ShareOf(shot, key, kBetterMarkColor) > 0, c.better) << c.key << " at " << shot.devicePixelRatio();
+        EXPECT_EQ(ShareOf(shot, key, kWorseMarkColor) > 0, c.worse) << c.key << " at " << shot.devicePixelRatio();
+    }
+    // The legend shows both marks.
+    const QRectF beside(map.KeyRects(kVkBack).front().right() + 1, 0, map.width(), map.height());
+    EXPECT_GT(ShareOf(shot, beside, kBetterMarkColor), 0);
+    EXPECT_GT(ShareOf(shot, beside, kWorseMarkColor), 0);
+}
+
+TEST_F(KeyMissMapTest, AClickOnAKeyCentreSelectsThatKey)
+{
+    std::vector<int> selected;
+    QObject::connect(&map, &KeyMissMap::keySelected, [&](int code) { selected.push_back(code); });
+    for (int key : {kKeyA, kSpace, kReturn, kShift, kKeyQ}) {
+        selected.clear();
+        Click(map, QRectF(map.KeyRects(key).front()).center());
+        EXPECT_EQ(selected, std::vector<int>{key});
+        EXPECT_EQ(map.selectedKey(), key);
+    }
+    const QRect a = map.KeyRects(kKeyA).front();
+    Click(map, QRectF(a).center());
+    EXPECT_GT(ShareOf(Shot(), QRectF(a.left(), a.top(), a.width(), 1), kSelectedFrameColor), 0.5);
+    // Q above shares its bottom edge with A's top edge.
+    EXPECT_EQ(ShareOf(Shot(), QRectF(map.KeyRects(kKeyQ).front()).adjusted(1, 1, -1, -1), kSelectedFrameColor), 0);
+
+    // Beside the keyboard nothing is selected anew.
+    selected.clear();
+    Click(map, QPointF(map.width() - 2, map.height() - 2));
+    EXPECT_TRUE(selected.empty());
+    EXPECT_EQ(map.selectedKey(), kKeyA);
+}
+
+TEST_F(KeyMissMapTest, FiguresNameTheCountsAndTheSpanBefore)
+{
+    struct Case {
+        int key;
+        QString expected;
+    };
+    const Case cases[] = {
+        {kKeyA, QStringLiteral("A: ミス 40 / 打鍵 100 = 40.0 %（前の期間 25.0 %、悪くなった）")},
+        {kVkShift, QStringLiteral("Shift: ミス 3 / 打鍵 10 = 30.0 %")},
+        {kKeyQ, QStringLiteral("Q: この期間は打鍵なし")},
+    };
+    for (const Case& c : cases) EXPECT_EQ(map.KeyFigures(c.key), c.expected);
+}
+
+} // namespace
+} // namespace korvex

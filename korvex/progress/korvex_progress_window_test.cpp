@@ -1,0 +1,163 @@
+// Korvex's progress window over a history of four runs: two in the last week and two in the week
+// before, with the tallies of the keys A and J.
+
+#include "key_miss_map.h"
+#include "key_progress_panel.h"
+#include "run_progress_window.h"
+#include "time_chart.h"
+
+#include "history/history_store.h"
+#include "history/temp_folder.h"
+#include "progress_window.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <memory>
+
+namespace korvex {
+namespace {
+
+class QtApplicationEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { app_ = std::make_unique<QApplication>(argc_, argv_); }
+    void TearDown() override { app_.reset(); }
+
+private:
+    int argc_ = 1;
+    char name_[40] = "korvex_progress_window_test";
+    char* argv_[2] = {name_, nullptr};
+    std::unique_ptr<QApplication> app_;
+};
+
+[[maybe_unused]] ::testing::Environment* const kQtApplication =
+    ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment);
+
+constexpr std::int64_t kDay = 24 * 3600;
+constexpr int kKeyA = 'A', kKeyJ = 'J';
+
+history::Run RunWith(std::int64_t startUtc, int missesOfA, int missesOfJ)
+{
+    history::Run run;
+    run.startUtc = startUtc;
+    run.startLocal = history::LocalTimeText(startUtc);
+    run.program = history::Program::Korvex;
+    run.name = "Lesson1.txt";
+    run.seconds = 30;
+    run.characters = 40;
+    run.misses = missesOfA + missesOfJ;
+    run.speed = 40 / 30.0;
+    run.keys = {{kKeyA, "A", 20, missesOfA}, {kKeyJ, "J", 20, missesOfJ}};
+    return run;
+}
+
+void SendMouse(QWidget& w, QEvent::Type type, QPointF at)
+{
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+    QMouseEvent event(type, at, w.mapToGlobal(at), button, held, Qt::NoModifier);
+    QApplication::sendEvent(&w, &event);
+}
+
+class KorvexProgressWindowTest : public ::testing::Test {
+protected:
+    void Open()
+    {
+        window.reset(ShowProgressWindow(folder.Path().string(), nullptr));
+        window->setAttribute(Qt::WA_DeleteOnClose, false);
+        progress = dynamic_cast<progress::ProgressWindow*>(window.get());
+        ASSERT_NE(progress, nullptr);
+        panel = window->findChild<KeyProgressPanel*>();
+        ASSERT_NE(panel, nullptr);
+        QApplication::processEvents();
+    }
+    void ShowKeyboardTab()
+    {
+        auto* tabs = window->findChild<QTabWidget*>();
+        ASSERT_NE(tabs, nullptr);
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->widget(i) == panel || tabs->widget(i)->isAncestorOf(panel)) tabs->setCurrentIndex(i);
+        ASSERT_TRUE(panel->isVisible());
+    }
+    void WriteHistory()
+    {
+        history::OpenResult opened =
+            history::HistoryStore::Open(folder.File(history::kHistoryFileName), history::OpenMode::ReadWrite);
+        ASSERT_TRUE(opened.store);
+        const std::int64_t now = std::time(nullptr);
+        for (const history::Run& run : {RunWith(now - 10 * kDay, 1, 4), RunWith(now - 9 * kDay, 1, 4),
+                                        RunWith(now - 2 * kDay, 4, 0), RunWith(now - 1 * kDay, 8, 0)})
+            ASSERT_TRUE(opened.store->Add(run).ok());
+    }
+
+    history::TempFolder folder;
+    std::unique_ptr<QWidget> window;
+    progress::ProgressWindow* progress = nullptr;
+    KeyProgressPanel* panel = nullptr;
+};
+
+TEST_F(KorvexProgressWindowTest, TheKeyboardFollowsTheSpanAndComparesItWithTheOneBefore)
+{
+    WriteHistory();
+    Open();
+    // The span changes first while the keyboard is hidden; its figures come when it is shown.
+    progress->ShowLastDays(7);
+    ShowKeyboardTab();
+    EXPECT_EQ(panel->Map()->KeyFigures(kKeyA),
+              QStringLiteral("A: ミス 12 / 打鍵 40 = 30.0 %（前の期間 5.0 %、悪くなった）"));
+    struct Case {
+        int days;
+        int key;
+        QString figures;
+    };
+    const Case cases[] = {
+        // 30 days hold all four runs; the 30 days before hold none.
+        {30, kKeyA, QStringLiteral("A: ミス 14 / 打鍵 80 = 17.5 %")},
+        {7, kKeyA, QStringLiteral("A: ミス 12 / 打鍵 40 = 30.0 %（前の期間 5.0 %、悪くなった）")},
+        {7, kKeyJ, QStringLiteral("J: ミス 0 / 打鍵 40 = 0.0 %（前の期間 20.0 %、良くなった）")},
+        {0, kKeyJ, QStringLiteral("J: ミス 8 / 打鍵 80 = 10.0 %")},
+    };
+    for (const Case& c : cases) {
+        progress->ShowLastDays(c.days);
+        EXPECT_EQ(panel->Map()->KeyFigures(c.key), c.figures) << c.days;
+    }
+}
+
+TEST_F(KorvexProgressWindowTest, AClickOnAKeyChartsItsMissRatioPerDay)
+{
+    WriteHistory();
+    Open();
+    ShowKeyboardTab();
+    progress->ShowLastDays(7);
+    KeyMissMap& map = *panel->Map();
+    const QPointF a = QRectF(map.KeyRects(kKeyA).front()).center();
+    SendMouse(map, QEvent::MouseButtonPress, a);
+    SendMouse(map, QEvent::MouseButtonRelease, a);
+
+    progress::TimeChart& chart = *panel->KeyChart();
+    const QPointF yesterday = chart.PointPosition(0, 1);
+    SendMouse(chart, QEvent::MouseMove, yesterday);
+    EXPECT_TRUE(chart.HoverText().contains(QStringLiteral("「A」のミス率"))) << chart.HoverText().toStdString();
+    EXPECT_TRUE(chart.HoverText().contains(QStringLiteral("40.0"))) << chart.HoverText().toStdString();
+
+    // The earlier days come in with the wider span; the key stays chosen.
+    progress->ShowLastDays(0);
+    EXPECT_EQ(map.selectedKey(), kKeyA);
+    SendMouse(chart, QEvent::MouseMove, chart.PointPosition(0, 0));
+    EXPECT_TRUE(chart.HoverText().contains(QStringLiteral("5.0"))) << chart.HoverText().toStdString();
+    EXPECT_LT(chart.PointPosition(0, 0).x(), chart.PointPosition(0, 3).x());
+}
+
+TEST_F(KorvexProgressWindowTest, WithoutAHistoryTheKeyboardShowsNoTrials)
+{
+    Open();
+    ShowKeyboardTab();
+    EXPECT_EQ(panel->Map()->KeyFigures(kKeyA), QStringLiteral("A: この期間は打鍵なし"));
+}
+
+} // namespace
+} // namespace korvex

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "history/history_stats.h"
+#include "panel_widget.h"
+
+#include <QColor>
+
+class QPainter;
+
+namespace korvex {
+
+inline const QColor kBetterMarkColor{0, 150, 0};
+inline const QColor kWorseMarkColor{110, 0, 170};
+inline const QColor kSelectedFrameColor{0, 64, 255};
+
+// Draws the mark of a change in `area`: a triangle pointing down (fewer misses) for Better, up for
+// Worse, nothing otherwise. A light rim keeps it apart from any key colour.
+void DrawChangeMark(QPainter& painter, const QRectF& area, history::Change change);
+
+// One key panel drawn as the main window draws it, with the mark of its change in the top right
+// corner and a frame while it is selected. Mouse events go to the keyboard beneath it.
+class MissKeyWidget : public PanelWidget {
+public:
+    MissKeyWidget(Component& component, const Font& formFont, QWidget* parent);
+
+    void SetChange(history::Change change);
+    void SetSelected(bool selected);
+
+    // Where the mark is drawn, in the widget's coordinates.
+    QRectF MarkArea() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    history::Change change_ = history::Change::NoComparison;
+    bool selected_ = false;
+};
+
+} // namespace korvex

@@ -1,0 +1,36 @@
+#include "run_progress_window.h"
+
+#include "key_progress_panel.h"
+#include "progress_launch.h"
+
+namespace korvex {
+namespace {
+
+// The common window with the keyboard tab, which follows the span the learner chooses.
+progress::ProgressWindow* MakeKorvexProgressWindow(const std::string& folder, QWidget* parent)
+{
+    progress::ProgressWindow* window = progress::MakeProgressWindow(folder, history::Program::Korvex, parent);
+    auto* keys = new KeyProgressPanel(window->Store());
+    window->AddPanel(QStringLiteral("キー別ミス率"), keys);
+    window->SetSpanListener([keys](history::Span span, history::Span before) { keys->ShowSpan(span, before); });
+    return window;
+}
+
+} // namespace
+
+int RunProgressWindow(const std::string& folder)
+{
+    return progress::RunUntilClosed([&folder] { return MakeKorvexProgressWindow(folder, nullptr); });
+}
+
+QWidget* ShowProgressWindow(const std::string& folder, QWidget* parent)
+{
+    // A window of its own, not a child drawn inside the trainer's main window.
+    progress::ProgressWindow* window = MakeKorvexProgressWindow(folder, parent);
+    window->setWindowFlag(Qt::Window);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+    return window;
+}
+
+} // namespace korvex

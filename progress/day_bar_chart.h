@@ -1,0 +1,61 @@
+#pragma once
+
+#include "chart_frame.h"
+
+#include <QDate>
+#include <QWidget>
+
+#include <vector>
+
+namespace progress {
+
+// The amount of one local calendar day.
+struct DayValue {
+    QDate day;
+    double value;
+};
+
+// One bar per calendar day of a span, days without a value left empty, a value axis with its unit, a
+// legend, and the day and value under the mouse pointer. With no value above zero it shows a message
+// instead of the axes.
+class DayBarChart : public QWidget {
+public:
+    explicit DayBarChart(QWidget* parent = nullptr);
+
+    // The days `first` to `last`; values of days outside them are left out.
+    void SetDays(QDate first, QDate last, const std::vector<DayValue>& values);
+    void SetCaption(const QString& caption, const QString& unit);
+    void SetEmptyText(const QString& text);
+
+    // The bar of `day` in widget coordinates; empty when the day has no bar.
+    QRectF BarRect(QDate day) const;
+    QString HoverText() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    struct Layout {
+        QRectF plot;
+        ValueScale scale;
+    };
+
+    Layout ComputeLayout() const;
+    QRectF BarRect(const Layout& layout, int index) const;
+    int DayCount() const { return static_cast<int>(m_first.daysTo(m_last)) + 1; }
+
+    QDate m_first;
+    QDate m_last;
+    std::vector<double> m_values; // one per day from m_first
+    QString m_caption;
+    QString m_unit;
+    QString m_emptyText;
+    int m_hoverIndex = -1;
+};
+
+} // namespace progress

@@ -1,0 +1,43 @@
+#include "progress_launch.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMessageBox>
+
+#include <filesystem>
+#include <memory>
+
+namespace progress {
+
+QString OpenProblemText(const history::OpenResult& opened)
+{
+    if (opened.problem == history::Problem::None || opened.problem == history::Problem::Missing) return {};
+    return QStringLiteral("記録ファイル %1 を読めないので、これまでの記録は表示できません (%2)。")
+        .arg(QFile::decodeName(opened.file.c_str()), QString::fromStdString(opened.reason));
+}
+
+ProgressWindow* MakeProgressWindow(const std::string& folder, history::Program program, QWidget* parent)
+{
+    const std::filesystem::path file = std::filesystem::path(folder) / history::kHistoryFileName;
+    history::OpenResult opened = history::HistoryStore::Open(file.string(), history::OpenMode::ReadOnly);
+    auto* window = new ProgressWindow(std::move(opened.store), program, std::time(nullptr), parent);
+    const QString problem = OpenProblemText(opened);
+    if (!problem.isEmpty()) QMessageBox::warning(parent, window->windowTitle(), problem);
+    return window;
+}
+
+int RunUntilClosed(const std::function<QWidget*()>& make)
+{
+    std::unique_ptr<QApplication> ownApplication;
+    if (!QApplication::instance()) {
+        static int argc = 1;
+        static char name[] = "progress";
+        static char* argv[] = {name, nullptr};
+        ownApplication = std::make_unique<QApplication>(argc, argv);
+    }
+    std::unique_ptr<QWidget> window(make());
+    window->show();
+    return QApplication::exec();
+}
+
+} // namespace progress

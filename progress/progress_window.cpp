@@ -1,0 +1,260 @@
+#include "progress_window.h"
+
+#include "progress_texts.h"
+
+#include "history/runs_csv.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDir>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <set>
+
+namespace progress {
+
+namespace {
+
+struct SpanChoice {
+    const char* caption;
+    int days; // 0: all time
+};
+
+constexpr SpanChoice kSpanChoices[] = {{"7日", 7}, {"30日", 30}, {"すべて", 0}};
+
+QDate LocalDate(std::int64_t utc) { return QDateTime::fromSecsSinceEpoch(utc).date(); }
+
+QString ProgramName(history::Program program)
+{
+    return program == history::Program::Korvex ? QStringLiteral("Korvex") : QStringLiteral("zekutext");
+}
+
+} // namespace
+
+ProgressWindow::ProgressWindow(const history::HistoryStore* store, history::Program program, std::int64_t nowUtc,
+                               QWidget* parent)
+    : QWidget(parent), m_store(store), m_program(program), m_nowUtc(nowUtc)
+{
+    setWindowTitle(QStringLiteral("上達の記録 - %1").arg(ProgramName(program)));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(MakeSpanBar());
+    m_totals = new QLabel(this);
+    m_totals->setObjectName(QStringLiteral("totals"));
+    layout->addWidget(m_totals);
+    m_tabs = new QTabWidget(this);
+    m_tabs->addTab(MakeChartsTab(), QStringLiteral("推移"));
+    layout->addWidget(m_tabs, 1);
+    FillTextChoice();
+    Refresh();
+}
+
+ProgressWindow::ProgressWindow(std::unique_ptr<history::HistoryStore> store, history::Program program,
+                               std::int64_t nowUtc, QWidget* parent)
+    : ProgressWindow(store.get(), program, nowUtc, parent)
+{
+    m_ownStore = std::move(store);
+}
+
+ProgressWindow::~ProgressWindow() = default;
+
+QWidget* ProgressWindow::MakeSpanBar()
+{
+    auto* bar = new QWidget(this);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(new QLabel(QStringLiteral("期間:"), bar));
+    auto* group = new QButtonGroup(bar);
+    for (const SpanChoice& choice : kSpanChoices) {
+        auto* button = new QPushButton(QString::fromUtf8(choice.caption), bar);
+        button->setCheckable(true);
+        button->setChecked(choice.days == m_days);
+        button->setObjectName(QStringLiteral("span%1").arg(choice.days));
+        group->addButton(button);
+        row->addWidget(button);
+        m_spanButtons.push_back(button);
+        connect(button, &QPushButton::clicked, this, [this, days = choice.days] { ShowLastDays(days); });
+    }
+    if (m_program == history::Program::Zekutext) {
+        row->addSpacing(fontMetrics().height());
+        row->addWidget(new QLabel(QStringLiteral("テキスト:"), bar));
+        m_textChoice = new QComboBox(bar);
+        m_textChoice->setObjectName(QStringLiteral("text"));
+        m_textChoice->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        row->addWidget(m_textChoice);
+        connect(m_textChoice, &QComboBox::activated, this,
+                [this](int index) { ShowText(m_textChoice->itemData(index).toString().toStdString()); });
+    }
+    row->addStretch(1);
+    auto* exportButton = new QPushButton(QStringLiteral("CSVに書き出す"), bar);
+    exportButton->setObjectName(QStringLiteral("export"));
+    connect(exportButton, &QPushButton::clicked, this, &ProgressWindow::AskAndExport);
+    row->addWidget(exportButton);
+    return bar;
+}
+
+QWidget* ProgressWindow::MakeChartsTab()
+{
+    auto* splitter = new QSplitter(Qt::Horizontal, this);
+    auto* charts = new QWidget(splitter);
+    auto* column = new QVBoxLayout(charts);
+    column->setContentsMargins(0, 0, 0, 0);
+    m_speedChart = new TimeChart(charts);
+    m_speedChart->SetAxes({SpeedUnit(m_program), true, 0}, {QStringLiteral("正確さ %"), false, 100});
+    column->addWidget(m_speedChart, 3);
+    m_practiceChart = new DayBarChart(charts);
+    m_practiceChart->SetCaption(QStringLiteral("1日の練習時間"), QStringLiteral("分"));
+    column->addWidget(m_practiceChart, 2);
+    splitter->addWidget(charts);
+
+    auto* box = new QGroupBox(QStringLiteral("よくある打ち間違い (上位10)"), splitter);
+    auto* boxLayout = new QVBoxLayout(box);
+    m_confusions = new QListWidget(box);
+    m_confusions->setObjectName(QStringLiteral("confusions"));
+    boxLayout->addWidget(m_confusions);
+    splitter->addWidget(box);
+    splitter->setStretchFactor(0, 4);
+    splitter->setStretchFactor(1, 1);
+    return splitter;
+}
+
+void ProgressWindow::AddPanel(const QString& caption, QWidget* panel) { m_tabs->addTab(panel, caption); }
+
+void ProgressWindow::SetSpanListener(std::function<void(history::Span span, history::Span before)> listener)
+{
+    m_spanListener = std::move(listener);
+    if (m_spanListener) m_spanListener(m_span, history::SpanBefore(m_span));
+}
+
+void ProgressWindow::ShowLastDays(int days)
+{
+    m_days = days;
+    for (std::size_t i = 0; i < m_spanButtons.size(); ++i) m_spanButtons[i]->setChecked(kSpanChoices[i].days == days);
+    Refresh();
+    if (m_spanListener) m_spanListener(m_span, history::SpanBefore(m_span));
+}
+
+void ProgressWindow::ShowText(const std::string& name)
+{
+    m_text = name;
+    if (m_textChoice) m_textChoice->setCurrentIndex(std::max(0, m_textChoice->findData(QString::fromStdString(name))));
+    Refresh();
+}
+
+void ProgressWindow::FillTextChoice()
+{
+    if (!m_textChoice) return;
+    m_textChoice->clear();
+    m_textChoice->addItem(QStringLiteral("すべてのテキスト"), QString());
+    if (!m_store) return;
+    // The title a text had last names it in the list.
+    std::vector<std::pair<std::string, std::string>> texts; // name, title
+    for (const history::Run& run : m_store->Runs(m_program)) {
+        auto known = std::find_if(texts.begin(), texts.end(), [&](const auto& t) { return t.first == run.name; });
+        if (known == texts.end())
+            texts.emplace_back(run.name, run.title);
+        else if (!run.title.empty())
+            known->second = run.title;
+    }
+    std::sort(texts.begin(), texts.end());
+    for (const auto& [name, title] : texts)
+        m_textChoice->addItem(QString::fromStdString(title.empty() ? name : title), QString::fromStdString(name));
+}
+
+void ProgressWindow::Refresh()
+{
+    m_span = history::LastDays(m_nowUtc, m_days);
+    m_runs = m_store ? m_store->Runs(m_program, m_span.fromUtc, m_span.toUtc) : std::vector<history::Run>{};
+    if (!m_text.empty()) std::erase_if(m_runs, [this](const history::Run& run) { return run.name != m_text; });
+    m_totals->setText(TotalsText(history::SumTotals(m_runs)));
+    ShowSpeeds();
+    ShowPracticeDays();
+    ShowConfusions();
+}
+
+void ProgressWindow::ShowSpeeds()
+{
+    // All time starts at the first run, not at the epoch.
+    const std::int64_t from = m_days > 0 || m_runs.empty() ? m_span.fromUtc : m_runs.front().startUtc;
+    const std::int64_t margin = std::max<std::int64_t>((m_nowUtc - from) / 50, 60);
+    m_speedChart->SetSpan(m_days > 0 ? from : from - margin, m_nowUtc);
+
+    TimeSeries speeds{QStringLiteral("速度"), kColorSpeed, SeriesStyle::Dots, Axis::Left, {}};
+    TimeSeries trend{
+        QStringLiteral("移動平均 (%1回)").arg(history::kTrendWindow), kColorTrend, SeriesStyle::Line, Axis::Left, {}};
+    TimeSeries accuracy{QStringLiteral("正確さ"), kColorAccuracy, SeriesStyle::Dots, Axis::Right, {}};
+    for (const history::TrendPoint& point : history::SpeedTrend(m_runs)) {
+        speeds.points.push_back({point.startUtc, point.speed});
+        trend.points.push_back({point.startUtc, point.trend});
+    }
+    for (const history::AccuracyPoint& point : history::Accuracy(m_runs))
+        accuracy.points.push_back({point.startUtc, point.accuracy * 100});
+    m_speedChart->SetSeries({std::move(speeds), std::move(trend), std::move(accuracy)});
+}
+
+void ProgressWindow::ShowPracticeDays()
+{
+    const QDate last = LocalDate(m_nowUtc);
+    const QDate first =
+        m_days > 0 ? LocalDate(m_span.fromUtc) : (m_runs.empty() ? last : LocalDate(m_runs.front().startUtc));
+    std::vector<DayValue> minutes;
+    for (const history::DayTotal& day : history::DailyTotals(m_runs))
+        minutes.push_back({QDate::fromString(QString::fromStdString(day.date), Qt::ISODate), day.seconds / 60});
+    m_practiceChart->SetDays(first, last, minutes);
+}
+
+void ProgressWindow::ShowConfusions()
+{
+    std::vector<history::Confusion> top;
+    if (m_store && m_text.empty()) {
+        top = m_store->TopConfusions(m_program, m_span.fromUtc, m_span.toUtc);
+    } else if (m_store) {
+        std::vector<history::Run> runs = m_store->Runs(m_program, m_span.fromUtc, m_span.toUtc, true);
+        std::erase_if(runs, [this](const history::Run& run) { return run.name != m_text; });
+        top = history::TopConfusions(runs);
+    }
+    m_confusions->clear();
+    for (const history::Confusion& confusion : top) m_confusions->addItem(ConfusionText(confusion));
+    if (top.empty()) m_confusions->addItem(QStringLiteral("この期間の打ち間違いはありません"));
+}
+
+QString ProgressWindow::TotalsLine() const { return m_totals->text(); }
+
+QStringList ProgressWindow::ConfusionLines() const
+{
+    QStringList lines;
+    for (int i = 0; i < m_confusions->count(); ++i) lines << m_confusions->item(i)->text();
+    return lines;
+}
+
+bool ProgressWindow::ExportCsv(const std::string& path, std::string& error) const
+{
+    return history::WriteRunsCsv(path, m_runs, error);
+}
+
+void ProgressWindow::AskAndExport()
+{
+    const QString suggested =
+        QDir::home().filePath(QStringLiteral("%1-history-%2.csv")
+                                  .arg(ProgramName(m_program).toLower(), LocalDate(m_nowUtc).toString(Qt::ISODate)));
+    const QString path =
+        QFileDialog::getSaveFileName(this, QStringLiteral("CSVに書き出す"), suggested, QStringLiteral("CSV (*.csv)"));
+    if (path.isEmpty()) return;
+    std::string error;
+    if (!ExportCsv(QFile::encodeName(path).toStdString(), error)) {
+        QMessageBox::warning(this, windowTitle(),
+                             QStringLiteral("%1 に書き出せませんでした: %2").arg(path, QString::fromLocal8Bit(error)));
+    }
+}
+
+} // namespace progress

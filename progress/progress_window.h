@@ -1,0 +1,91 @@
+#pragma once
+
+#include "day_bar_chart.h"
+#include "time_chart.h"
+
+#include "history/history_stats.h"
+#include "history/history_store.h"
+
+#include <QWidget>
+
+#include <cstdint>
+#include <ctime>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QAbstractButton;
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QTabWidget;
+
+namespace progress {
+
+// The progress window of one program: speed and accuracy per run with the trend, practice time per
+// day and the totals of a chosen span (7 days, 30 days, all), the ten most frequent confusions, the
+// export of the span's runs as CSV, and the panels a program adds of its own. zekutext's runs can be
+// narrowed to one text. It only reads the history.
+class ProgressWindow : public QWidget {
+public:
+    // `store` may be null when there is no history yet; `nowUtc` is the end of every span.
+    ProgressWindow(const history::HistoryStore* store, history::Program program,
+                   std::int64_t nowUtc = std::time(nullptr), QWidget* parent = nullptr);
+    // The same over a store the window keeps (may be null).
+    ProgressWindow(std::unique_ptr<history::HistoryStore> store, history::Program program,
+                   std::int64_t nowUtc = std::time(nullptr), QWidget* parent = nullptr);
+    ~ProgressWindow() override;
+
+    // The history the window reads, for the panels of a program; null without history.
+    const history::HistoryStore* Store() const { return m_store; }
+
+    // Adds a tab beside the charts; the window takes the panel.
+    void AddPanel(const QString& caption, QWidget* panel);
+    // Called now and whenever the span changes, with the span and the one of the same length before it.
+    void SetSpanListener(std::function<void(history::Span span, history::Span before)> listener);
+
+    // 7, 30 or 0 for all time.
+    void ShowLastDays(int days);
+    // zekutext: the runs of the text named `name` only; empty for all texts.
+    void ShowText(const std::string& name);
+    // Writes the shown runs to `path` as CSV; false with the reason in `error`.
+    bool ExportCsv(const std::string& path, std::string& error) const;
+
+    history::Span CurrentSpan() const { return m_span; }
+    const std::vector<history::Run>& ShownRuns() const { return m_runs; }
+    TimeChart* SpeedChart() const { return m_speedChart; }
+    DayBarChart* PracticeChart() const { return m_practiceChart; }
+    QString TotalsLine() const;
+    QStringList ConfusionLines() const;
+
+private:
+    QWidget* MakeSpanBar();
+    QWidget* MakeChartsTab();
+    void Refresh();
+    void FillTextChoice();
+    void ShowSpeeds();
+    void ShowPracticeDays();
+    void ShowConfusions();
+    void AskAndExport();
+
+    std::unique_ptr<history::HistoryStore> m_ownStore;
+    const history::HistoryStore* m_store;
+    history::Program m_program;
+    std::int64_t m_nowUtc;
+    int m_days = 30;
+    std::string m_text;
+    history::Span m_span;
+    std::vector<history::Run> m_runs; // the span's runs of the chosen text, oldest first
+    std::function<void(history::Span, history::Span)> m_spanListener;
+
+    std::vector<QAbstractButton*> m_spanButtons;
+    QComboBox* m_textChoice = nullptr;
+    QLabel* m_totals = nullptr;
+    QTabWidget* m_tabs = nullptr;
+    TimeChart* m_speedChart = nullptr;
+    DayBarChart* m_practiceChart = nullptr;
+    QListWidget* m_confusions = nullptr;
+};
+
+} // namespace progress

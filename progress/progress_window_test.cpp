@@ -1,0 +1,177 @@
+#include "progress_window.h"
+
+#include "progress_launch.h"
+
+#include "test_application.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace progress {
+namespace {
+
+constexpr std::int64_t kDay = 24 * 3600;
+constexpr std::int64_t kNow = 1'797'000'000;
+
+history::Run MakeRun(history::Program program, std::int64_t daysAgo, const std::string& name, int characters,
+                     int misses, double speed)
+{
+    history::Run run;
+    run.startUtc = kNow - daysAgo * kDay - 600;
+    run.startLocal = history::LocalTimeText(run.startUtc);
+    run.program = program;
+    run.kind = program == history::Program::Korvex ? history::RunKind::TextRun : history::RunKind::ZekutextText;
+    run.name = name;
+    run.seconds = 120;
+    run.characters = characters;
+    run.misses = misses;
+    run.speed = speed;
+    return run;
+}
+
+// A small history: Korvex runs 40, 20, 3 and 1 days ago; zekutext runs of two texts.
+class ProgressWindowTest : public ::testing::Test {
+protected:
+    ProgressWindowTest()
+    {
+        history::OpenResult opened = history::HistoryStore::Open(
+            QFile::encodeName(dir_.filePath("history.sqlite3")).toStdString(), history::OpenMode::ReadWrite);
+        store_ = std::move(opened.store);
+        EXPECT_TRUE(store_) << opened.reason;
+        const std::int64_t korvexDays[] = {40, 20, 3, 1};
+        for (std::int64_t daysAgo : korvexDays) {
+            history::Run run = MakeRun(history::Program::Korvex, daysAgo, "Lesson1.txt", 300, 6, 2.0 + 0.1 * daysAgo);
+            run.confusions = {{"H", "J", daysAgo == 1 ? 9 : 2}, {"F", "G", 1}};
+            store_->Add(run);
+        }
+        history::Run fox = MakeRun(history::Program::Zekutext, 2, "zeku001.zkt", 400, 4, 180);
+        fox.title = "きつねの話";
+        fox.confusions = {{"あ", "い", 3}};
+        store_->Add(fox);
+        history::Run river = MakeRun(history::Program::Zekutext, 1, "zeku002.zkt", 200, 0, 150);
+        river.title = "川の話";
+        river.confusions = {{"か", "が", 5}};
+        store_->Add(river);
+    }
+
+    QTemporaryDir dir_;
+    std::unique_ptr<history::HistoryStore> store_;
+};
+
+TEST_F(ProgressWindowTest, TheSpanChoiceSetsRunsTotalsChartsAndConfusions)
+{
+    ProgressWindow window(store_.get(), history::Program::Korvex, kNow);
+    window.resize(900, 600);
+    window.show();
+    struct Case {
+        const char* button;
+        int runs;
+        QString totals;
+        QString topConfusion;
+    };
+    const Case cases[] = {
+        {"span7", 2, "2 回 ・ 練習時間 4分 ・ 600 文字", "H を押すところで J: 11 回"},
+        {"span30", 3, "3 回 ・ 練習時間 6分 ・ 900 文字", "H を押すところで J: 13 回"},
+        {"span0", 4, "4 回 ・ 練習時間 8分 ・ 1,200 文字", "H を押すところで J: 15 回"},
+    };
+    for (const Case& c : cases) {
+        window.findChild<QPushButton*>(c.button)->click();
+        EXPECT_EQ(static_cast<int>(window.ShownRuns().size()), c.runs) << c.button;
+        EXPECT_EQ(window.TotalsLine(), c.totals);
+        ASSERT_FALSE(window.ConfusionLines().isEmpty());
+        EXPECT_EQ(window.ConfusionLines().front(), c.topConfusion);
+        EXPECT_TRUE(window.findChild<QPushButton*>(c.button)->isChecked());
+        // Every run of the span is a point on the speed chart, inside the plot.
+        for (int i = 0; i < c.runs; ++i) {
+            const QPointF p = window.SpeedChart()->PointPosition(0, i);
+            EXPECT_TRUE(window.SpeedChart()->rect().contains(p.toPoint())) << c.button << " run " << i;
+        }
+    }
+}
+
+TEST_F(ProgressWindowTest, APanelOfTheProgramFollowsTheSpan)
+{
+    ProgressWindow window(store_.get(), history::Program::Korvex, kNow);
+    std::vector<std::pair<history::Span, history::Span>> seen;
+    window.SetSpanListener([&](history::Span span, history::Span before) { seen.emplace_back(span, before); });
+    window.AddPanel("キーボード", new QWidget);
+    window.ShowLastDays(7);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].first.toUtc - seen[0].first.fromUtc, 30 * kDay);
+    EXPECT_EQ(seen[1].first.toUtc - seen[1].first.fromUtc, 7 * kDay);
+    EXPECT_EQ(seen[1].second.toUtc, seen[1].first.fromUtc);
+    EXPECT_EQ(window.findChild<QTabWidget*>()->tabText(1), "キーボード");
+}
+
+TEST_F(ProgressWindowTest, ZekutextChoosesOneTextByItsTitle)
+{
+    ProgressWindow window(store_.get(), history::Program::Zekutext, kNow);
+    auto* texts = window.findChild<QComboBox*>("text");
+    ASSERT_NE(texts, nullptr);
+    ASSERT_EQ(texts->count(), 3);
+    EXPECT_EQ(texts->itemText(0), "すべてのテキスト");
+    EXPECT_EQ(texts->itemText(1), "きつねの話");
+    EXPECT_EQ(texts->itemText(2), "川の話");
+    EXPECT_EQ(window.ShownRuns().size(), 2u);
+    EXPECT_EQ(window.ConfusionLines().front(), "か を押すところで が: 5 回");
+
+    texts->setCurrentIndex(1);
+    emit texts->activated(1);
+    ASSERT_EQ(window.ShownRuns().size(), 1u);
+    EXPECT_EQ(window.ShownRuns().front().name, "zeku001.zkt");
+    EXPECT_EQ(window.ConfusionLines(), QStringList{"あ を押すところで い: 3 回"});
+    EXPECT_EQ(window.TotalsLine(), "1 回 ・ 練習時間 2分 ・ 400 文字");
+}
+
+TEST_F(ProgressWindowTest, ExportsTheShownRunsAsCsv)
+{
+    ProgressWindow window(store_.get(), history::Program::Korvex, kNow);
+    window.ShowLastDays(7);
+    const std::string path = QFile::encodeName(dir_.filePath("runs.csv")).toStdString();
+    std::string error;
+    ASSERT_TRUE(window.ExportCsv(path, error)) << error;
+    QFile file(QString::fromStdString(path));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().trimmed().split('\n');
+    EXPECT_EQ(lines.size(), 3); // the header and the two runs of the week
+    EXPECT_TRUE(lines[1].contains(QByteArray::fromStdString(history::UtcTimeText(kNow - 3 * kDay - 600))));
+
+    EXPECT_FALSE(window.ExportCsv(dir_.filePath("missing/runs.csv").toStdString(), error));
+    EXPECT_FALSE(error.empty());
+}
+
+TEST(ProgressWindowWithoutHistoryTest, ShowsEmptyChartsAndZeroTotals)
+{
+    ProgressWindow window(nullptr, history::Program::Zekutext, kNow);
+    window.resize(800, 500);
+    window.ShowLastDays(0);
+    EXPECT_TRUE(window.ShownRuns().empty());
+    EXPECT_EQ(window.TotalsLine(), "0 回 ・ 練習時間 0分 ・ 0 文字");
+    EXPECT_EQ(window.findChild<QComboBox*>("text")->count(), 1);
+    EXPECT_EQ(window.ConfusionLines(), QStringList{"この期間の打ち間違いはありません"});
+}
+
+TEST(ProgressWindowOpeningTest, AHistoryThatCannotBeReadIsToldWithItsFileAndNothingElseIs)
+{
+    QTemporaryDir dir;
+    const std::string path = QFile::encodeName(dir.filePath("history.sqlite3")).toStdString();
+    EXPECT_TRUE(OpenProblemText(history::HistoryStore::Open(path, history::OpenMode::ReadOnly)).isEmpty()); // none yet
+    {
+        QFile file(QString::fromStdString(path));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(4096, 'x'));
+    }
+    const history::OpenResult damaged = history::HistoryStore::Open(path, history::OpenMode::ReadOnly);
+    const QString text = OpenProblemText(damaged);
+    EXPECT_TRUE(text.contains(QString::fromStdString(path))) << text.toStdString();
+    EXPECT_TRUE(text.startsWith("記録ファイル"));
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(path))); // the window never moves the learner's file
+}
+
+} // namespace
+} // namespace progress

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+namespace progress {
+
+// One value at one moment (seconds since the epoch).
+struct TimePoint {
+    std::int64_t utc;
+    double value;
+};
+
+enum class SeriesStyle { Dots, Line };
+enum class Axis { Left, Right };
+
+// What a time chart draws of one series: its legend caption, colour, how and against which axis.
+struct TimeSeries {
+    QString caption;
+    QColor color;
+    SeriesStyle style = SeriesStyle::Dots;
+    Axis axis = Axis::Left;
+    std::vector<TimePoint> points;
+};
+
+// How one value axis is labelled and bounded.
+struct ValueAxis {
+    QString unit;         // shown above the axis, e.g. "文字/分"
+    bool fromZero = true; // the axis starts at zero rather than at the smallest value
+    double ceiling = 0;   // when above zero, the axis never goes beyond it (100 for percentages)
+};
+
+// The colours the charts use; the legend and the series share them.
+inline const QColor kColorSpeed{31, 119, 180};
+inline const QColor kColorTrend{230, 85, 13};
+inline const QColor kColorAccuracy{49, 163, 84};
+inline const QColor kColorPracticeBar{90, 140, 200};
+inline const QColor kColorHoverLabel{255, 236, 179};
+
+} // namespace progress

@@ -1,0 +1,167 @@
+#include "history/history_store.h"
+#include "practice/testing/program_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace zekutext {
+namespace {
+
+using testing::PracticeFile;
+using testing::ProgramFixture;
+
+constexpr int kBs = 8;
+constexpr int kEsc = 27;
+
+std::int64_t LocalTime(int year, int month, int day, int hour, int minute, int second)
+{
+    std::tm t{};
+    t.tm_year = year - 1900;
+    t.tm_mon = month - 1;
+    t.tm_mday = day;
+    t.tm_hour = hour;
+    t.tm_min = minute;
+    t.tm_sec = second;
+    t.tm_isdst = -1;
+    return static_cast<std::int64_t>(std::mktime(&t));
+}
+
+struct RunHistoryTest : ::testing::Test, ProgramFixture {
+    // The calendar time in step with the local date and time of the scripted clock.
+    RunHistoryTest() { clock.now.seconds = LocalTime(2001, 3, 9, 22, 56, 27); }
+
+    std::string HistoryFile() const { return (dir.path() / history::kHistoryFileName).string(); }
+    void KeepHistory()
+    {
+        program.history.KeepIn(HistoryFile(), (dir.path() / kBestLogName).string());
+        program.history.onProblem = [this](const std::string& message) { problems.push_back(message); };
+    }
+    std::vector<history::Run> StoredRuns() const
+    {
+        history::OpenResult opened = history::HistoryStore::Open(HistoryFile(), history::OpenMode::ReadOnly);
+        if (!opened.store) return {};
+        return opened.store->Runs(history::Program::Zekutext, 0, history::kAllTime, true);
+    }
+    // Text 1 "ab" / "c" typed with a wrong x for a, a b typed on after it, and a b at the line end.
+    void TypeARunWithMisses()
+    {
+        dir.Write("zeku001.zkt", PracticeFile("Title", {"ab", "c"}));
+        Open(1);
+        Type("xb");
+        Key(kBs);
+        Key(kBs);
+        Type("ab");
+        clock.Advance(3);
+        Type("b");
+        Key(kBs);
+        Type(" c\r");
+        ASSERT_EQ(program.practicePhase, kPhaseOver);
+    }
+
+    std::vector<std::string> problems;
+};
+
+TEST_F(RunHistoryTest, AFinishedRunIsKeptWithTheCharactersItConfused)
+{
+    KeepHistory();
+    TypeARunWithMisses();
+    const std::vector<history::Run> runs = StoredRuns();
+    ASSERT_EQ(runs.size(), 1u);
+    const history::Run& run = runs[0];
+    EXPECT_EQ(run.kind, history::RunKind::ZekutextText);
+    EXPECT_EQ(run.name, "zeku001.zkt");
+    EXPECT_EQ(run.title, "Title");
+    EXPECT_FALSE(run.aborted);
+    EXPECT_EQ(run.characters, 3);
+    EXPECT_EQ(run.misses, 3);
+    EXPECT_DOUBLE_EQ(run.seconds, 3.0);
+    EXPECT_DOUBLE_EQ(run.speed, 60.0);
+    EXPECT_EQ(run.startUtc, clock.now.seconds - 3);
+    // The b typed on after the x is the character due in its cell: a miss, but no confusion.
+    const std::vector<history::Confusion> confusions = {{"a", "x", 1}, {"行末", "b", 1}};
+    EXPECT_EQ(run.confusions, confusions);
+    EXPECT_TRUE(problems.empty());
+}
+
+TEST_F(RunHistoryTest, AnAbortedRunIsMarkedAndOneLeftUntouchedIsNotKept)
+{
+    KeepHistory();
+    dir.Write("zeku001.zkt", PracticeFile("Title", {"\x82\xa0z"})); // あz
+    Open(1);
+    Key(kEsc);
+    EXPECT_TRUE(StoredRuns().empty());
+
+    Key('\r'); // the same text again
+    Type("a");
+    Key(kEsc);
+    const std::vector<history::Run> runs = StoredRuns();
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_TRUE(runs[0].aborted);
+    EXPECT_EQ(runs[0].misses, 1);
+    const std::vector<history::Confusion> confusions = {{"あ", "a", 1}};
+    EXPECT_EQ(runs[0].confusions, confusions);
+}
+
+// A new history begins with the older bests of the best log; the best the first kept run logged
+// itself is that run, not an imported point.
+TEST_F(RunHistoryTest, ANewHistoryImportsTheOlderBestsFirst)
+{
+    {
+        ProgramFixture earlier;
+        earlier.dir.Write("zeku001.zkt", PracticeFile("Title", {"ab"}));
+        earlier.clock.date = "03/09/01";
+        earlier.clock.time = "22:56:30";
+        earlier.Open(1);
+        earlier.Type("a");
+        earlier.clock.Advance(2);
+        earlier.Type("b\r");
+        dir.Write(kBestLogName, earlier.dir.Read(kBestLogName));
+    }
+    clock.now.seconds = LocalTime(2001, 3, 10, 11, 59, 0);
+    clock.date = "03/10/01";
+    clock.time = "12:00:00";
+    KeepHistory();
+    TypeARunWithMisses();
+
+    const std::vector<history::Run> runs = StoredRuns();
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_TRUE(runs[0].imported);
+    EXPECT_EQ(runs[0].startUtc, LocalTime(2001, 3, 9, 22, 56, 30));
+    EXPECT_FALSE(runs[1].imported);
+    EXPECT_EQ(runs[1].misses, 3);
+}
+
+// The record file is written before the history is tried and is the same whether the history
+// could be kept or not; the learner hears of the history once.
+TEST_F(RunHistoryTest, AHistoryThatCannotBeKeptIsToldOnceAndCostsNoRecord)
+{
+    auto typeTwoRuns = [](ProgramFixture& fixture) {
+        fixture.dir.Write("zeku001.zkt", PracticeFile("Title", {"ab"}));
+        fixture.Open(1);
+        for (int i = 0; i < 2; ++i) {
+            fixture.Type("x");
+            fixture.Key(kBs);
+            fixture.Type("a");
+            fixture.clock.Advance(2);
+            fixture.Type("b\r");
+            fixture.Key('\r'); // the same text again
+        }
+    };
+    std::filesystem::create_directory(HistoryFile()); // a folder where the database should be
+    KeepHistory();
+    typeTwoRuns(*this);
+    ProgramFixture withoutHistory;
+    typeTwoRuns(withoutHistory);
+
+    EXPECT_EQ(program.records[0].practiceCount, 2);
+    EXPECT_EQ(dir.Read("zekutext.sei"), withoutHistory.dir.Read("zekutext.sei"));
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find(HistoryFile()), std::string::npos);
+}
+
+} // namespace
+} // namespace zekutext
