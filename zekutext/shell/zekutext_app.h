@@ -33,7 +33,7 @@ public:
     // the records are still written.
     int Run(const QStringList& arguments);
 
-    CMainFrame* MainFrame() { return frame_.get(); }
+    CMainFrame* mainFrame() { return frame_.get(); }
 
 private:
     std::unique_ptr<FolderLock> lock_; // held until the records have been written
