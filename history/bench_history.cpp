@@ -2,7 +2,7 @@
 // run and reading a span are stated as ratios to an empty transaction on the same database.
 #include "history/history_stats.h"
 #include "history/history_store.h"
-#include "history/temp_folder.h"
+#include "trainer_testing/temp_folder.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -73,7 +73,7 @@ public:
     std::int64_t Now() const { return now_; }
 
 private:
-    TempFolder folder_;
+    trainer_testing::TempFolder folder_;
     std::unique_ptr<HistoryStore> store_;
     sqlite3* floor_ = nullptr;
     std::int64_t now_ = 0;

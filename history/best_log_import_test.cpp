@@ -1,6 +1,6 @@
 #include "history/best_log_import.h"
 #include "history/history_store.h"
-#include "history/temp_folder.h"
+#include "trainer_testing/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -91,7 +91,7 @@ TEST_F(BestLogImport, BestLinesBecomeImportedRunsAndBadLinesAreSkipped)
 
 TEST_F(BestLogImport, ImportFillsANewHistory)
 {
-    TempFolder folder;
+    trainer_testing::TempFolder folder;
     OpenResult opened = HistoryStore::Open(folder.File(kHistoryFileName), OpenMode::ReadWrite);
     ASSERT_TRUE(opened.store);
     ASSERT_TRUE(opened.created);

@@ -1,7 +1,7 @@
 #include "history/history_schema.h"
 #include "history/history_stats.h"
 #include "history/history_store.h"
-#include "history/temp_folder.h"
+#include "trainer_testing/temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -111,7 +111,7 @@ std::vector<std::string> AsideFiles(const fs::path& folder)
 
 TEST(HistoryStore, NewDatabaseHasTheCurrentSchemaInWalMode)
 {
-    TempFolder folder;
+    trainer_testing::TempFolder folder;
     const std::string path = folder.File(kHistoryFileName);
     {
         OpenResult first = HistoryStore::Open(path, OpenMode::ReadWrite);
@@ -133,7 +133,7 @@ TEST(HistoryStore, NewDatabaseHasTheCurrentSchemaInWalMode)
 
 TEST(HistoryStore, RunsAreReadBackWithTheirKeysAndConfusionsPerProgramAndSpan)
 {
-    TempFolder folder;
+    trainer_testing::TempFolder folder;
     OpenResult opened = HistoryStore::Open(folder.File(kHistoryFileName), OpenMode::ReadWrite);
     ASSERT_TRUE(opened.store) << opened.reason;
     HistoryStore& store = *opened.store;
@@ -182,7 +182,7 @@ TEST(HistoryStore, RunsAreReadBackWithTheirKeysAndConfusionsPerProgramAndSpan)
 
 TEST(HistoryStore, VersionOneDatabaseIsUpgradedInPlace)
 {
-    TempFolder folder;
+    trainer_testing::TempFolder folder;
     const std::string path = folder.File(kHistoryFileName);
     {
         OtherConnection old(path);
@@ -217,7 +217,7 @@ TEST(HistoryStore, DamagedFileIsMovedAsideWithItsDateAndNeverOverwritten)
 {
     for (const bool wasDatabase : {false, true}) {
         SCOPED_TRACE(wasDatabase ? "corrupt database" : "not a database");
-        TempFolder folder;
+        trainer_testing::TempFolder folder;
         const std::string path = folder.File(kHistoryFileName);
         std::vector<std::string> damagedContents;
         for (int round = 0; round < 2; ++round) {
@@ -246,7 +246,7 @@ TEST(HistoryStore, DamagedFileIsMovedAsideWithItsDateAndNeverOverwritten)
             EXPECT_TRUE(opened.store->Add(KorvexRun(5000, {})).ok());
             EXPECT_EQ(opened.store->Runs(Program::Korvex).size(), 1u);
         }
-        const std::vector<std::string> aside = AsideFiles(folder.Path());
+        const std::vector<std::string> aside = AsideFiles(folder.path());
         std::vector<std::string> mains;
         for (const std::string& name : aside) {
             if (!name.ends_with("-wal") && !name.ends_with("-shm")) mains.push_back(name);
@@ -261,7 +261,7 @@ TEST(HistoryStore, DamagedFileIsMovedAsideWithItsDateAndNeverOverwritten)
 
 TEST(HistoryStore, LockedDatabaseGivesAnErrorAndMovesNothing)
 {
-    TempFolder folder;
+    trainer_testing::TempFolder folder;
     const std::string path = folder.File(kHistoryFileName);
     OpenResult opened = HistoryStore::Open(path, OpenMode::ReadWrite);
     ASSERT_TRUE(opened.store);
@@ -287,7 +287,7 @@ TEST(HistoryStore, LockedDatabaseGivesAnErrorAndMovesNothing)
     ASSERT_TRUE(reader.store) << reader.reason;
     EXPECT_EQ(reader.store->Runs(Program::Korvex).size(), 1u);
 
-    EXPECT_TRUE(AsideFiles(folder.Path()).empty());
+    EXPECT_TRUE(AsideFiles(folder.path()).empty());
     ASSERT_EQ(writer.Exec("ROLLBACK"), SQLITE_OK);
     EXPECT_TRUE(opened.store->Add(KorvexRun(3000, {})).ok()) << "the store goes on once the lock is gone";
     EXPECT_EQ(opened.store->Runs(Program::Korvex).size(), 2u);
@@ -295,7 +295,7 @@ TEST(HistoryStore, LockedDatabaseGivesAnErrorAndMovesNothing)
 
 TEST(HistoryStore, UnwritablePlaceGivesAnErrorNamingTheFile)
 {
-    TempFolder folder;
+    trainer_testing::TempFolder folder;
     const std::string notAFolder = folder.File("plain-file");
     WriteFile(notAFolder, "x");
     struct Case {
@@ -303,7 +303,7 @@ TEST(HistoryStore, UnwritablePlaceGivesAnErrorNamingTheFile)
         std::string path;
         bool needsPermissions;
     };
-    const fs::path readOnly = folder.Path() / "read-only";
+    const fs::path readOnly = folder.path() / "read-only";
     fs::create_directory(readOnly);
     fs::permissions(readOnly, fs::perms::owner_read | fs::perms::owner_exec);
     const Case cases[] = {
@@ -324,7 +324,7 @@ TEST(HistoryStore, UnwritablePlaceGivesAnErrorNamingTheFile)
 
 TEST(HistoryStore, ReadOnlyOpeningChangesNothing)
 {
-    TempFolder folder;
+    trainer_testing::TempFolder folder;
     const std::string path = folder.File(kHistoryFileName);
     OpenResult missing = HistoryStore::Open(path, OpenMode::ReadOnly);
     EXPECT_EQ(missing.problem, Problem::Missing);
@@ -349,7 +349,7 @@ TEST(HistoryStore, ReadOnlyOpeningChangesNothing)
     OpenResult damaged = HistoryStore::Open(path, OpenMode::ReadOnly);
     EXPECT_EQ(damaged.problem, Problem::Damaged);
     EXPECT_FALSE(damaged.store);
-    EXPECT_TRUE(AsideFiles(folder.Path()).empty());
+    EXPECT_TRUE(AsideFiles(folder.path()).empty());
     EXPECT_EQ(ReadFile(path), std::string(3000, 'x'));
 }
 

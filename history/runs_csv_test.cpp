@@ -1,5 +1,5 @@
 #include "history/runs_csv.h"
-#include "history/temp_folder.h"
+#include "trainer_testing/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -75,7 +75,7 @@ TEST(RunsCsv, HeaderAndQuotedFields)
 
 TEST(RunsCsv, WritesTheFileOrSaysWhyNot)
 {
-    TempFolder folder;
+    trainer_testing::TempFolder folder;
     std::string error;
     ASSERT_TRUE(WriteRunsCsv(folder.File("runs.csv"), {}, error)) << error;
     std::ifstream file(folder.File("runs.csv"), std::ios::binary);

@@ -11,7 +11,7 @@ program=$(realpath "$1")
 samples=$(realpath "$2")
 # shellcheck source-path=SCRIPTDIR source=../testing/real_display.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../testing/real_display.sh"
-unset XDG_DATA_HOME KORVEX_CLICK_AT_START
+unset XDG_DATA_HOME
 
 readonly record_size=2136
 

@@ -1,5 +1,7 @@
 #include "file_layer.h"
 
+#include "open_regular.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
@@ -83,18 +85,10 @@ private:
     bool failed_ = false;
 };
 
-// O_NONBLOCK keeps open() from waiting for the other end of a FIFO; only regular files are kept.
-std::unique_ptr<File> OpenRegular(const std::string& path, int flags)
+std::unique_ptr<File> OpenRegularFile(const std::string& path, int flags)
 {
-    const int fd = RetryOpen(path.c_str(), flags | O_NONBLOCK, 0666);
+    const int fd = OpenRegular(path.c_str(), flags);
     if (fd < 0) return nullptr;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return nullptr;
-    }
-    const int status = ::fcntl(fd, F_GETFL);
-    if (status >= 0) ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
     return std::make_unique<PosixFile>(fd);
 }
 
@@ -106,9 +100,9 @@ std::string FolderOf(const std::string& path)
 
 } // namespace
 
-std::unique_ptr<File> PosixFileLayer::OpenForRead(const std::string& path) { return OpenRegular(path, O_RDONLY); }
+std::unique_ptr<File> PosixFileLayer::OpenForRead(const std::string& path) { return OpenRegularFile(path, O_RDONLY); }
 
-std::unique_ptr<File> PosixFileLayer::OpenForWrite(const std::string& path) { return OpenRegular(path, O_WRONLY); }
+std::unique_ptr<File> PosixFileLayer::OpenForWrite(const std::string& path) { return OpenRegularFile(path, O_WRONLY); }
 
 FileKind PosixFileLayer::KindOf(const std::string& path)
 {

@@ -1,6 +1,6 @@
 #include "folder_lock.h"
 
-#include "testing/temp_directory.h"
+#include "trainer_testing/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -30,25 +30,27 @@ LockState StateInAnotherProcess(const std::string& path)
 
 TEST(FolderLockTest, SecondProcessFindsTheFolderInUseUntilTheFirstLetsGo)
 {
-    const testing::TempDirectory dir;
+    const trainer_testing::TempFolder dir;
+    const std::string lockFile = (dir.path() / kFolderLockFileName).string();
     {
-        const FolderLock first(kFolderLockFileName);
+        const FolderLock first(lockFile);
         ASSERT_EQ(first.state(), LockState::Held);
-        EXPECT_EQ(StateInAnotherProcess(kFolderLockFileName), LockState::InUse);
-        EXPECT_EQ(StateInAnotherProcess(kFolderLockFileName), LockState::InUse);
+        EXPECT_EQ(StateInAnotherProcess(lockFile), LockState::InUse);
+        EXPECT_EQ(StateInAnotherProcess(lockFile), LockState::InUse);
     }
-    EXPECT_EQ(StateInAnotherProcess(kFolderLockFileName), LockState::Held);
-    EXPECT_TRUE(testing::FileExists(kFolderLockFileName)); // never removed
+    EXPECT_EQ(StateInAnotherProcess(lockFile), LockState::Held);
+    EXPECT_TRUE(dir.Exists(kFolderLockFileName)); // never removed
 }
 
 TEST(FolderLockTest, KilledHolderLeavesNoStaleLock)
 {
-    const testing::TempDirectory dir;
+    const trainer_testing::TempFolder dir;
+    const std::string lockFile = (dir.path() / kFolderLockFileName).string();
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
     const pid_t holder = fork();
     if (holder == 0) {
-        const FolderLock lock(kFolderLockFileName);
+        const FolderLock lock(lockFile);
         const char state = static_cast<char>(lock.state());
         if (write(ready[1], &state, 1) != 1) _exit(1);
         for (;;) pause();
@@ -58,21 +60,22 @@ TEST(FolderLockTest, KilledHolderLeavesNoStaleLock)
     ASSERT_EQ(read(ready[0], &holderState, 1), 1);
     close(ready[0]);
     EXPECT_EQ(static_cast<LockState>(holderState), LockState::Held);
-    EXPECT_EQ(FolderLock(kFolderLockFileName).state(), LockState::InUse);
+    EXPECT_EQ(FolderLock(lockFile).state(), LockState::InUse);
 
     kill(holder, SIGKILL);
     ASSERT_EQ(waitpid(holder, nullptr, 0), holder);
-    EXPECT_EQ(FolderLock(kFolderLockFileName).state(), LockState::Held);
+    EXPECT_EQ(FolderLock(lockFile).state(), LockState::Held);
 }
 
 TEST(FolderLockTest, LockFileThatCannotBeCreatedIsNoObstacleAndAnExistingOneIsKept)
 {
-    const testing::TempDirectory dir;
-    EXPECT_EQ(FolderLock(std::string("missing/") + kFolderLockFileName).state(), LockState::Unavailable);
+    const trainer_testing::TempFolder dir;
+    const std::string lockFile = (dir.path() / kFolderLockFileName).string();
+    EXPECT_EQ(FolderLock((dir.path() / "missing" / kFolderLockFileName).string()).state(), LockState::Unavailable);
 
-    testing::WriteFileBytes(kFolderLockFileName, "kept");
-    EXPECT_EQ(FolderLock(kFolderLockFileName).state(), LockState::Held);
-    EXPECT_EQ(testing::ReadFileBytes(kFolderLockFileName), "kept");
+    dir.Write(kFolderLockFileName, "kept");
+    EXPECT_EQ(FolderLock(lockFile).state(), LockState::Held);
+    EXPECT_EQ(dir.Read(kFolderLockFileName), "kept");
 }
 
 } // namespace

@@ -24,8 +24,9 @@ struct PunctuationKey {
 };
 
 constexpr PunctuationKey kPunctuationKeys[] = {
-    {'_', 226, '_'}, {'^', 222, '~'}, {']', 221, '}'}, {'\\', 220, '|'}, {'[', 219, '{'}, {'@', 192, '`'},
-    {';', 187, '+'}, {':', 186, '*'}, {'/', 191, '?'}, {'.', 190, '>'},  {'-', 189, '='}, {',', 188, '<'},
+    {'_', kVkRo, '_'},          {'^', kVkCaret, '~'},  {']', kVkCloseBracket, '}'}, {'\\', kVkYen, '|'},
+    {'[', kVkOpenBracket, '{'}, {'@', kVkAt, '`'},     {';', kVkSemicolon, '+'},    {':', kVkColon, '*'},
+    {'/', kVkSlash, '?'},       {'.', kVkPeriod, '>'}, {'-', kVkMinus, '='},        {',', kVkComma, '<'},
 };
 
 struct FingerKeys {
@@ -131,18 +132,18 @@ int KeyForChar(char c)
 {
     switch (c) {
     case ' ': return kVkSpace;
-    case ',': return 188;
-    case '-': return 189;
-    case '.': return 190;
-    case '/': return 191;
-    case ':': return 186;
-    case ';': return 187;
-    case '@': return 192;
-    case '[': return 219;
-    case '\\': return 220;
-    case ']': return 221;
-    case '^': return 222;
-    case '_': return 226;
+    case ',': return kVkComma;
+    case '-': return kVkMinus;
+    case '.': return kVkPeriod;
+    case '/': return kVkSlash;
+    case ':': return kVkColon;
+    case ';': return kVkSemicolon;
+    case '@': return kVkAt;
+    case '[': return kVkOpenBracket;
+    case '\\': return kVkYen;
+    case ']': return kVkCloseBracket;
+    case '^': return kVkCaret;
+    case '_': return kVkRo;
     default: return static_cast<unsigned char>(c);
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/form.h"
+#include "platform/virtual_key_codes.h"
 
 #include <array>
 #include <cstddef>
@@ -11,18 +12,6 @@ namespace korvex {
 constexpr int kKeyCodeCount = 256;
 constexpr int kShiftCaptionCapacity = 30;
 constexpr char kNoFinger = ' ';
-
-// Windows virtual-key codes the trainer handles by name.
-constexpr std::uint16_t kVkBack = 8;
-constexpr std::uint16_t kVkTab = 9;
-constexpr std::uint16_t kVkReturn = 13;
-constexpr std::uint16_t kVkShift = 16;
-constexpr std::uint16_t kVkControl = 17;
-constexpr std::uint16_t kVkEscape = 27;
-constexpr std::uint16_t kVkSpace = 32;
-constexpr std::uint16_t kVkDown = 40;
-constexpr std::uint16_t kVkF12 = 123;
-constexpr std::uint16_t kVkLock = 240; // the alphanumeric (Caps Lock) key of Japanese keyboards
 
 // One virtual-key code of the on-screen keyboard.
 struct TKeyEntry {

@@ -16,7 +16,6 @@ namespace korvex {
 class TKorvexApp {
 public:
     TKorvexApp(Platform& platform, FileLayer& files);
-    ~TKorvexApp();
     TKorvexApp(const TKorvexApp&) = delete;
     TKorvexApp& operator=(const TKorvexApp&) = delete;
 
@@ -29,11 +28,6 @@ private:
     std::unique_ptr<TAboutBox> aboutBox_;
     std::unique_ptr<TPagesDlg> pagesDlg_;
 };
-
-// The program-wide forms, valid while a TKorvexApp exists.
-extern TKorvelle* Korvelle;
-extern TAboutBox* AboutBox;
-extern TPagesDlg* PagesDlg;
 
 // Start-up: creates the forms and hands them to `runMessageLoop`, which shows the main window and
 // returns when it has closed. An exception escaping start-up is shown in a message box. Returns 0.

@@ -2,7 +2,8 @@
 
 #include "testing/faulty_file_layer.h"
 #include "testing/scripted_platform.h"
-#include "testing/temp_directory.h"
+#include "trainer_testing/entered_folder.h"
+#include "trainer_testing/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +14,11 @@ namespace {
 
 using testing::FaultyFileLayer;
 using testing::ScriptedPlatform;
-using testing::TempDirectory;
 
 class KorvexAppTest : public ::testing::Test {
 protected:
-    TempDirectory directory;
+    trainer_testing::TempFolder directory;
+    const trainer_testing::EnteredFolder enteredDirectory{directory.path()};
     ScriptedPlatform platform;
     FaultyFileLayer files;
 };
@@ -30,19 +31,15 @@ TEST_F(KorvexAppTest, DialogShowsTheRecordReadAtStartUp)
     stored.totalChars = 321;
     stored.keyStats['Q'] = {10, 9};
     const TimeRecordImage image = SerializeTimeRecord(stored);
-    testing::WriteFileBytes(kTimeRecordFileName, std::string(image.begin(), image.end()));
+    trainer_testing::WriteFileBytes(kTimeRecordFileName, std::string(image.begin(), image.end()));
 
     const int result = RunKorvex(platform, files, [](TKorvexApp& app) {
-        EXPECT_EQ(Korvelle, &app.korvelle());
-        EXPECT_EQ(AboutBox, &app.aboutBox());
-        EXPECT_EQ(PagesDlg, &app.pagesDlg());
         Form& dialog = app.pagesDlg().form;
         EXPECT_EQ(dialog.Get("pnFastTime").caption(), "5.50");
         EXPECT_EQ(dialog.Get("pnAllChar").caption(), "321");
         EXPECT_EQ(dialog.Get("K14").colour(), RgbColour(255, 0, 0)); // Q
     });
     EXPECT_EQ(result, 0);
-    EXPECT_EQ(Korvelle, nullptr);
     EXPECT_TRUE(platform.messages.empty());
 }
 
@@ -83,7 +80,6 @@ TEST_F(KorvexAppTest, ExceptionEscapingStartUpIsShownAndTheResultIsZero)
     const int result = RunKorvex(platform, files, [](TKorvexApp&) { throw std::runtime_error("broken"); });
     EXPECT_EQ(result, 0);
     EXPECT_EQ(platform.messages, std::vector<std::string>{"broken"});
-    EXPECT_EQ(Korvelle, nullptr);
 }
 
 } // namespace

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "forms/form.h"
+#include "platform/platform.h"
 
 namespace korvex {
 
-constexpr const char* kApplicationTitle = "Korvelle";
 constexpr const char* kGothicFace = "ＭＳ Ｐゴシック";
 constexpr const char* kTerminalFace = "Terminal";
 constexpr Colour kDisplayColour = 0x0080FFFF; // light yellow

@@ -5,7 +5,7 @@
 namespace korvex {
 namespace {
 
-using testing::ReadFileBytes;
+using trainer_testing::ReadFileBytes;
 
 class MainWindowTest : public testing::KorvelleTest {};
 
@@ -128,7 +128,7 @@ TEST_F(MainWindowTest, ExitSavesAlwaysAndClosesEvenWhenSavingFails)
 
 TEST_F(MainWindowTest, ConstructionReadsTheRecordAndReportsABadOne)
 {
-    testing::WriteFileBytes(kTimeRecordFileName, std::string(100, '\1'));
+    trainer_testing::WriteFileBytes(kTimeRecordFileName, std::string(100, '\1'));
     Main();
     EXPECT_EQ(platform.messages, std::vector<std::string>{"タイムレコードの形式が違います。\n初期化をします。"});
     EXPECT_EQ(Main().timeRecord.rows, rowHome);

@@ -4,6 +4,7 @@
 #include "korvelle.h"
 #include "pages_form.h"
 
+#include <iterator>
 #include <string_view>
 
 namespace korvex {
@@ -21,12 +22,11 @@ constexpr ColourSquare kColourSquares[] = {
 
 Colour MissColour(const TKeyStat& stat)
 {
-    if (stat.trials == 0) return kButtonFaceColour; // untyped
+    if (stat.trials == 0) return kUntypedRank.colour;
     const double ratio = static_cast<double>(stat.misses) / stat.trials;
-    if (ratio >= 0.8) return RgbColour(255, 0, 0);
-    if (ratio >= 0.5) return RgbColour(255, 255, 0);
-    if (ratio >= 0.2) return RgbColour(0, 255, 255);
-    return RgbColour(255, 255, 255);
+    for (const MissRank& rank : kMissRanks)
+        if (ratio >= rank.ratio) return rank.colour;
+    return kMissRanks[std::size(kMissRanks) - 1].colour; // a negative count of misses
 }
 
 const TKeyStat& StatOf(const TTimeRecord& record, char c) { return record.keyStats[static_cast<unsigned char>(c)]; }

@@ -6,8 +6,8 @@
 namespace korvex {
 namespace {
 
-using testing::FileExists;
-using testing::ReadFileBytes;
+using trainer_testing::FileExists;
+using trainer_testing::ReadFileBytes;
 
 constexpr Colour kRed = RgbColour(255, 0, 0), kYellow = RgbColour(255, 255, 0), kAqua = RgbColour(0, 255, 255),
                  kWhite = RgbColour(255, 255, 255), kGreen = RgbColour(0, 255, 0);
@@ -63,8 +63,9 @@ TEST_F(PagesDialogTest, MissMapColoursFollowTheMissRatio)
         Colour colour;
     };
     const Case cases[] = {
-        {'A', 3, 10, kAqua}, {'S', 5, 10, kYellow},          {'D', 8, 10, kRed},  {'F', 1, 10, kWhite},
-        {'G', 2, 10, kAqua}, {'H', 4, 0, kButtonFaceColour}, {'J', 25, 10, kRed}, {'1', 0, 3, kWhite},
+        {'A', 3, 10, kAqua},  {'S', 5, 10, kYellow}, {'D', 8, 10, kRed},
+        {'F', 1, 10, kWhite}, {'G', 2, 10, kAqua},   {'H', 4, 0, kButtonFaceColour},
+        {'J', 25, 10, kRed},  {'1', 0, 3, kWhite},   {'K', 7, 10, kYellow},
     };
     for (const Case& c : cases) Stat(c.key) = {c.trials, c.misses};
     Main().timeRecord.totalChars = 5; // a single digit on a record panel is no key

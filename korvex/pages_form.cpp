@@ -67,18 +67,6 @@ constexpr ValuePanel kValuePanels[] = {
 
 constexpr std::string_view kMissMapRows[] = {"1234567890-^\\", "QWERTYUIOP@[", "ASDFGHJKL;:]", "ZXCVBNM,./_"};
 
-struct Legend {
-    std::string_view name;
-    std::string_view caption;
-    Colour colour;
-};
-
-constexpr Legend kLegend[] = {
-    {"pnRank80", "８割以上", RgbColour(255, 0, 0)},   {"pnRank50", "５割以上", RgbColour(255, 255, 0)},
-    {"pnRank20", "２割以上", RgbColour(0, 255, 255)}, {"pnRank00", "２割未満", kWhite},
-    {"pnUntyped", "未打鍵", kButtonFaceColour},
-};
-
 struct Finger {
     std::string_view name; // the finger drawn as a panel
     std::string_view caption;
@@ -178,14 +166,16 @@ void AddMissMapTab(Form& form)
         }
     }
     int left = 8;
-    for (const Legend& legend : kLegend) {
-        Component& panel = form.Add(std::string(legend.name), ComponentClass::Panel, "TabSheet3");
+    const auto addLegend = [&](const MissRank& rank) {
+        Component& panel = form.Add(std::string(rank.name), ComponentClass::Panel, "TabSheet3");
         panel.geometry = {left, 128, 64, 17};
         panel.singleBorder = true;
-        panel.InitCaption(std::string(legend.caption));
-        panel.InitColour(legend.colour);
+        panel.InitCaption(std::string(rank.caption));
+        panel.InitColour(rank.colour);
         left += 68;
-    }
+    };
+    for (const MissRank& rank : kMissRanks) addLegend(rank);
+    addLegend(kUntypedRank);
     Component& disp = form.Add("Disp", ComponentClass::Panel, "TabSheet3");
     disp.geometry = {8, 152, 336, 21};
     disp.outerBevel = Bevel::Lowered;

@@ -6,7 +6,7 @@
 namespace korvex {
 namespace {
 
-using testing::FileExists;
+using trainer_testing::FileExists;
 
 constexpr std::uint32_t kLessonStart = 4000; // after the countdown
 

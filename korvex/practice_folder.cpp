@@ -1,5 +1,7 @@
 #include "practice_folder.h"
 
+#include "open_regular.h"
+
 #include <cerrno>
 #include <cstdlib>
 
@@ -53,13 +55,8 @@ int CopyBytes(int from, int to)
 // Copies one sample unless the name is taken; a failed copy leaves nothing behind.
 void SeedSample(const std::filesystem::path& from, const std::filesystem::path& to)
 {
-    const int source = open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int source = OpenRegular(from.c_str(), O_RDONLY);
     if (source < 0) return;
-    struct stat info {};
-    if (fstat(source, &info) != 0 || !S_ISREG(info.st_mode)) {
-        close(source);
-        return;
-    }
     // O_EXCL also refuses a dangling link: nothing is created through it.
     const int target = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (target < 0) {

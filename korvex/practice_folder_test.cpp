@@ -1,6 +1,7 @@
 #include "command_line.h"
 #include "practice_folder.h"
-#include "testing/temp_directory.h"
+#include "trainer_testing/entered_folder.h"
+#include "trainer_testing/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -15,10 +16,9 @@ namespace korvex {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::FileExists;
-using testing::ReadFileBytes;
-using testing::TempDirectory;
-using testing::WriteFileBytes;
+using trainer_testing::FileExists;
+using trainer_testing::ReadFileBytes;
+using trainer_testing::WriteFileBytes;
 
 TEST(PracticeFolderTest, DefaultFolderFollowsXdgDataHome)
 {
@@ -42,7 +42,7 @@ TEST(PracticeFolderTest, SamplesLieInShareBesideTheBinFolder)
 }
 
 struct PrepareTest : ::testing::Test {
-    TempDirectory dir;
+    trainer_testing::TempFolder dir;
     fs::path samples = fs::path(dir.path()) / "samples";
 
     void SetUp() override
@@ -99,10 +99,11 @@ TEST_F(PrepareTest, AFolderThatCannotBeMadeIsAnError)
 // into share/korvex.
 TEST(EnterPracticeFolderTest, EntersTheDefaultFolderWithTheBuildsSamples)
 {
-    TempDirectory dir;
+    trainer_testing::TempFolder dir;
+    const trainer_testing::EnteredFolder enteredDir{dir.path()};
     const char* saved = std::getenv("XDG_DATA_HOME");
     const std::string previous = saved ? saved : "";
-    setenv("XDG_DATA_HOME", (dir.path() + "/data").c_str(), 1);
+    setenv("XDG_DATA_HOME", (dir.path() / "data").c_str(), 1);
     const PracticeFolder folder = EnterPracticeFolder("");
     const fs::path here = fs::current_path();
     if (saved)

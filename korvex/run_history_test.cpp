@@ -6,13 +6,13 @@
 namespace korvex {
 namespace {
 
-using testing::ReadFileBytes;
+using trainer_testing::ReadFileBytes;
 
 constexpr std::uint16_t kA = 'A', kB = 'B', kS = 'S', kD = 'D';
 
 class RunHistoryTest : public testing::KorvelleTest {
 protected:
-    std::string HistoryFile() const { return directory.path() + "/" + history::kHistoryFileName; }
+    std::string HistoryFile() const { return (directory.path() / history::kHistoryFileName).string(); }
 
     std::vector<history::Run> StoredRuns() const
     {

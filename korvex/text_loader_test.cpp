@@ -1,5 +1,5 @@
 #include "testing/korvelle_fixture.h"
-#include "testing/read_counter.h"
+#include "trainer_testing/bytes_read.h"
 
 #include <random>
 
@@ -10,8 +10,8 @@
 namespace korvex {
 namespace {
 
-using testing::BytesReadSoFar;
-using testing::WriteFileBytes;
+using trainer_testing::BytesReadSoFar;
+using trainer_testing::WriteFileBytes;
 
 constexpr std::uint64_t kCounterSlack = 1024; // the read counter's own reads
 
@@ -265,7 +265,7 @@ TEST_F(TextLoaderTest, EveryLineOfTheSampleLessonsIsPractised)
     };
     for (const char* name : {"Lesson1.txt", "Lesson2.txt", "Lesson3.txt"}) {
         SCOPED_TRACE(name);
-        const std::string file = testing::ReadFileBytes(std::string(KORVEX_SAMPLES_DIR) + "/" + name);
+        const std::string file = trainer_testing::ReadFileBytes(std::string(KORVEX_SAMPLES_DIR) + "/" + name);
         for (char c : file) ASSERT_TRUE(c == '\r' || c == '\n' || (c >= 0x20 && c < 0x7F));
         ASSERT_NE(file.find("\r\n"), std::string::npos);
         const std::string text = Load(file);

@@ -5,7 +5,7 @@
 namespace korvex {
 namespace {
 
-using testing::FileExists;
+using trainer_testing::FileExists;
 
 constexpr std::uint16_t kA = 'A', kB = 'B', kS = 'S';
 

@@ -2,7 +2,8 @@
 
 #include "testing/faulty_file_layer.h"
 #include "testing/scripted_platform.h"
-#include "testing/temp_directory.h"
+#include "trainer_testing/entered_folder.h"
+#include "trainer_testing/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -17,10 +18,9 @@ namespace korvex {
 namespace {
 
 using testing::FaultyFileLayer;
-using testing::ReadFileBytes;
 using testing::ScriptedPlatform;
-using testing::TempDirectory;
-using testing::WriteFileBytes;
+using trainer_testing::ReadFileBytes;
+using trainer_testing::WriteFileBytes;
 
 constexpr const char* kWrongFormat = "タイムレコードの形式が違います。\n初期化をします。";
 constexpr const char* kCannotOpen = "タイムレコードがオープンできませんでした。";
@@ -132,7 +132,8 @@ TEST(TimeRecordDefaults, ResetStatisticsKeepsTheSettings)
 
 class TimeRecordFileTest : public ::testing::Test {
 protected:
-    TempDirectory directory;
+    trainer_testing::TempFolder directory;
+    const trainer_testing::EnteredFolder enteredDirectory{directory.path()};
     ScriptedPlatform platform;
     FaultyFileLayer files;
     TTimeRecord record;
@@ -228,8 +229,8 @@ TEST_F(TimeRecordFileTest, ShortWriteIsReportedAndLeavesNoPartialRecord)
     files.writeLimit = 1000;
     SaveTimeRecord(record, files, platform);
     EXPECT_EQ(platform.messages, std::vector<std::string>{kCannotWrite});
-    EXPECT_FALSE(testing::FileExists(kTimeRecordFileName));
-    EXPECT_FALSE(testing::FileExists(std::string(kTimeRecordFileName) + ".new"));
+    EXPECT_FALSE(trainer_testing::FileExists(kTimeRecordFileName));
+    EXPECT_FALSE(trainer_testing::FileExists(std::string(kTimeRecordFileName) + ".new"));
 }
 
 // Every step of a save that fails leaves the old file exactly as it was, and no new file behind.
@@ -263,7 +264,7 @@ TEST_F(TimeRecordFileTest, AFailureAtAnyStepOfASaveKeepsTheOldFile)
         EXPECT_EQ(now, old);
         ASSERT_EQ(platform.messages.size(), 1u);
         EXPECT_TRUE(platform.messages[0] == kCannotOpen || platform.messages[0] == kCannotWrite);
-        EXPECT_FALSE(testing::FileExists(std::string(kTimeRecordFileName) + ".new"));
+        EXPECT_FALSE(trainer_testing::FileExists(std::string(kTimeRecordFileName) + ".new"));
     }
     files.failAtStep = 0;
     SaveTimeRecord(record, files, platform);

@@ -1,6 +1,6 @@
 #include "day_bar_chart.h"
 
-#include "test_application.h"
+#include "render_checks.h"
 #include "time_series.h"
 
 #include <QMouseEvent>

@@ -2,7 +2,7 @@
 
 #include "progress_launch.h"
 
-#include "test_application.h"
+#include "render_checks.h"
 
 #include <QComboBox>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "time_chart.h"
 
-#include "test_application.h"
+#include "render_checks.h"
 
 #include <QDateTime>
 #include <QMouseEvent>

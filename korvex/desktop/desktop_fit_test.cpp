@@ -1,5 +1,7 @@
 #include "desktop_fit.h"
 
+#include "trainer_testing/application_environment.h"
+
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QPushButton>
@@ -11,10 +13,6 @@ namespace {
 
 TEST(DesktopFitTest, NamesTheEntryAndSpeaksJapaneseInQtsDialogs)
 {
-    int argc = 1;
-    char name[] = "korvex_desktop_test";
-    char* argv[] = {name, nullptr};
-    QApplication application(argc, argv);
     QLocale::setDefault(QLocale(QLocale::English)); // a desktop in another language
 
     QPixmap picture(16, 16);

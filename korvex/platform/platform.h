@@ -12,6 +12,9 @@ namespace korvex {
 
 class Form;
 
+// The caption of the main window and of every message box.
+constexpr char kApplicationTitle[] = "Korvelle";
+
 // What the trainer needs of the window system, the clock and the dialogs. The program implements it
 // on Qt; the tests implement it with a scripted clock and scripted key events.
 class Platform {

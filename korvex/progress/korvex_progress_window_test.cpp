@@ -7,7 +7,7 @@
 #include "time_chart.h"
 
 #include "history/history_store.h"
-#include "history/temp_folder.h"
+#include "trainer_testing/temp_folder.h"
 #include "progress_window.h"
 
 #include <QApplication>
@@ -67,7 +67,7 @@ class KorvexProgressWindowTest : public ::testing::Test {
 protected:
     void Open()
     {
-        window.reset(ShowProgressWindow(folder.Path().string(), nullptr));
+        window.reset(ShowProgressWindow(folder.path().string(), nullptr));
         window->setAttribute(Qt::WA_DeleteOnClose, false);
         progress = dynamic_cast<progress::ProgressWindow*>(window.get());
         ASSERT_NE(progress, nullptr);
@@ -94,7 +94,7 @@ protected:
             ASSERT_TRUE(opened.store->Add(run).ok());
     }
 
-    history::TempFolder folder;
+    trainer_testing::TempFolder folder;
     std::unique_ptr<QWidget> window;
     progress::ProgressWindow* progress = nullptr;
     KeyProgressPanel* panel = nullptr;

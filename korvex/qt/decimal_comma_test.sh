@@ -2,7 +2,7 @@
 # Korvex on a real X display in a German locale, where the C library writes "0,00" for 0.00: the
 # records page of the settings dialog and the speed at the end of a lesson look exactly as under the
 # same locale with C numbers, that is with a decimal point.
-#   decimal_comma_test.sh PROGRAM
+#   decimal_comma_test.sh PROGRAM   (the build of Korvex that clicks a button at start)
 # Starts an X server of its own; ends with 77 (skipped) where Xvfb or xdotool is missing. A locale
 # that cannot be built fails the test.
 set -uo pipefail

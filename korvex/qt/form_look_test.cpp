@@ -11,6 +11,8 @@
 #include "qt_look.h"
 #include "qt_platform.h"
 
+#include "trainer_testing/application_environment.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFontMetricsF>
@@ -32,21 +34,6 @@
 
 namespace korvex {
 namespace {
-
-class QtApplicationEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override { app_ = std::make_unique<QApplication>(argc_, argv_); }
-    void TearDown() override { app_.reset(); }
-
-private:
-    int argc_ = 1;
-    char name_[24] = "korvex_form_look_test";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QApplication> app_;
-};
-
-[[maybe_unused]] ::testing::Environment* const kQtApplication =
-    ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment);
 
 // The main window, the about box and the settings dialog, each in its window.
 class FormLookTest : public ::testing::Test {

@@ -8,13 +8,12 @@
 #include "qt_platform.h"
 #include "quit_signals.h"
 #include "run_progress_window.h"
+#include "start_hook.h"
 
 #include <QApplication>
-#include <QTimer>
 
 #include <clocale>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -25,19 +24,6 @@ struct WindowsOfTheForms {
     korvex::QtPlatform& platform;
     ~WindowsOfTheForms() { platform.DestroyWindows(); }
 };
-
-// KORVEX_CLICK_AT_START names a button of the main window to click once the program runs, so that
-// a countdown or a lesson can be started without a learner (to measure or show the program).
-void ClickAtStart(korvex::Form& mainForm)
-{
-    const char* name = std::getenv("KORVEX_CLICK_AT_START");
-    if (!name || !*name) return;
-    korvex::Component* button = mainForm.Find(name);
-    if (!button) return;
-    QTimer::singleShot(0, [button] {
-        if (button->enabled() && button->onClick) button->onClick();
-    });
-}
 
 } // namespace
 
@@ -58,7 +44,7 @@ int main(int argc, char* argv[])
     // Qt has taken the desktop's locale for the C library. Speeds are shown with a decimal point in
     // every locale, as the trainer has always shown them.
     std::setlocale(LC_NUMERIC, "C");
-    QApplication::setApplicationName(QStringLiteral("Korvelle"));
+    QApplication::setApplicationName(QString::fromUtf8(korvex::kApplicationTitle));
     korvex::FitDesktop(QIcon(korvex::LogoPicture()));
 
     korvex::QtPlatform platform;
@@ -96,7 +82,7 @@ int main(int argc, char* argv[])
         korvelle.KeepHistoryIn(here + "/" + history::kHistoryFileName);
         korvelle.onProgressKey = [&platform, here] { korvex::ShowProgressWindow(here, platform.mainWindow()); };
         platform.ShowMainWindow(korvelle.form);
-        ClickAtStart(app.korvelle().form);
+        korvex::AtStart(korvelle.form);
         if (!quitBySignal) QApplication::exec();
         // After the exit button the window is closed already.
         if (quitBySignal && platform.mainWindow()->isVisible()) app.korvelle().btnExitClick();

@@ -7,6 +7,8 @@
 #include "qt_platform.h"
 #include "timer_view.h"
 
+#include "trainer_testing/application_environment.h"
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QWindow>
@@ -32,22 +34,6 @@
 
 namespace korvex {
 namespace {
-
-// One QApplication for the whole binary, gone before the program's static objects are.
-class QtApplicationEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override { app_ = std::make_unique<QApplication>(argc_, argv_); }
-    void TearDown() override { app_.reset(); }
-
-private:
-    int argc_ = 1;
-    char name_[16] = "korvex_qt_test";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QApplication> app_;
-};
-
-[[maybe_unused]] ::testing::Environment* const kQtApplication =
-    ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment);
 
 using QtLayerTest = ::testing::Test;
 

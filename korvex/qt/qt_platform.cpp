@@ -13,8 +13,6 @@
 namespace korvex {
 namespace {
 
-constexpr char kApplicationTitle[] = "Korvelle";
-
 QString FileDialogFilter(std::string_view description, std::string_view pattern)
 {
     const QString text = QString::fromUtf8(description.data(), static_cast<qsizetype>(description.size()));

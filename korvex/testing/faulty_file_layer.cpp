@@ -47,13 +47,6 @@ private:
 
 } // namespace
 
-bool FaultyFileLayer::Step()
-{
-    ++steps;
-    if (onStep) onStep(steps);
-    return steps != failAtStep;
-}
-
 std::unique_ptr<File> FaultyFileLayer::Faulty(std::unique_ptr<File> file)
 {
     if (!file) return nullptr;

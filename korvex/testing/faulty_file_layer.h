@@ -1,9 +1,9 @@
 #pragma once
 
 #include "file_layer.h"
+#include "trainer_testing/failing_steps.h"
 
 #include <cstddef>
-#include <functional>
 #include <limits>
 
 namespace korvex::testing {
@@ -11,15 +11,12 @@ namespace korvex::testing {
 // The real file layer with failures switched on at will: files that cannot be opened or created,
 // writes that stop short, and any one step of a save (an open, a write, a flush, a close, a
 // rename) that fails.
-class FaultyFileLayer : public FileLayer {
+class FaultyFileLayer : public FileLayer, public trainer_testing::FailingSteps {
 public:
     bool failOpenForRead = false;
     bool failOpenForWrite = false;
     bool failCreate = false;
     std::size_t writeLimit = std::numeric_limits<std::size_t>::max(); // bytes accepted per file
-    int failAtStep = 0;             // 1-based; 0 fails none
-    std::function<void(int)> onStep; // called before every step with its number
-    int steps = 0;                  // steps taken so far
 
     std::unique_ptr<File> OpenForRead(const std::string& path) override;
     std::unique_ptr<File> OpenForWrite(const std::string& path) override;
@@ -30,7 +27,7 @@ public:
     bool SyncFolderOf(const std::string& path) override;
 
     // Counts one step; false when this step is to fail.
-    bool Step();
+    bool Step() { return !Fails(); }
 
 private:
     std::unique_ptr<File> Faulty(std::unique_ptr<File> file);

@@ -3,7 +3,8 @@
 #include "korvelle.h"
 #include "testing/faulty_file_layer.h"
 #include "testing/scripted_platform.h"
-#include "testing/temp_directory.h"
+#include "trainer_testing/entered_folder.h"
+#include "trainer_testing/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +15,9 @@
 
 namespace korvex::testing {
 
-// A main window in a fresh current directory, on the scripted platform and a file layer whose
-// failures a test can switch on. The window is created on first use, so a test can first lay out
-// the files that construction reads.
+// A main window in a fresh folder, entered as the program enters its practice folder, on the
+// scripted platform and a file layer whose failures a test can switch on. The window is created on
+// first use, so a test can first lay out the files that construction reads.
 class KorvelleTest : public ::testing::Test {
 protected:
     TKorvelle& Main()
@@ -57,7 +58,8 @@ protected:
 
     static constexpr ShiftState kShift{true, false, false};
 
-    TempDirectory directory;
+    trainer_testing::TempFolder directory;
+    const trainer_testing::EnteredFolder enteredDirectory{directory.path()};
     ScriptedPlatform platform;
     FaultyFileLayer files;
 

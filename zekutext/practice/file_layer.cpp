@@ -1,5 +1,7 @@
 #include "practice/file_layer.h"
 
+#include "practice/open_regular.h"
+
 #include <cerrno>
 #include <string>
 
@@ -141,14 +143,8 @@ private:
 FilePtr PosixFileLayer::Open(const std::string& name, OpenMode mode)
 {
     std::filesystem::path path = PathOf(name);
-    // Non-blocking, so that a FIFO in place of a file cannot stall the open.
-    int fd = ::open(path.c_str(), OpenFlags(mode) | O_NONBLOCK | O_CLOEXEC, 0666);
+    const int fd = OpenRegular(path.c_str(), OpenFlags(mode));
     if (fd < 0) return nullptr;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return nullptr;
-    }
     switch (mode) {
     case OpenMode::ReadText: return FilePtr(OpenTextStream(fd, "r"));
     case OpenMode::ReadUpdateBinary: break;
@@ -164,7 +160,8 @@ int PosixFileLayer::CheckWritable(const std::string& name)
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) return errno == ENOENT ? 0 : errno;
     if (!S_ISREG(info.st_mode)) return kNotARegularFile;
-    const int fd = RetryOpen(path.c_str(), O_WRONLY | O_NONBLOCK, 0);
+    const int fd = OpenRegular(path.c_str(), O_WRONLY);
+    if (fd == kOpenedNoRegularFile) return kNotARegularFile;
     if (fd < 0) return errno;
     ::close(fd);
     return 0;
@@ -194,16 +191,15 @@ int PosixFileLayer::OpenForAppend(const std::string& name, std::unique_ptr<Outpu
     const std::filesystem::path path = PathOf(name);
     struct stat before {};
     if (::stat(path.c_str(), &before) == 0 && !S_ISREG(before.st_mode)) return kNotARegularFile;
-    // Non-blocking, so that a FIFO put in place of the log meanwhile cannot stall the open.
-    const int fd = RetryOpen(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK, 0666);
+    // A FIFO put in place of the log meanwhile is refused too.
+    const int fd = OpenRegular(path.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0666);
+    if (fd == kOpenedNoRegularFile) return kNotARegularFile;
     if (fd < 0) return errno;
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (::fstat(fd, &info) != 0) {
         ::close(fd);
         return kNotARegularFile;
     }
-    const int status = ::fcntl(fd, F_GETFL);
-    if (status >= 0) ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
     out = std::make_unique<PosixOutputFile>(fd, static_cast<std::uint64_t>(info.st_size));
     return 0;
 }

@@ -10,7 +10,7 @@
 namespace zekutext {
 namespace {
 
-using testing::TempDir;
+using trainer_testing::TempFolder;
 
 std::string ReadThrough(FileLayer& files, const std::string& name)
 {
@@ -23,7 +23,7 @@ std::string ReadThrough(FileLayer& files, const std::string& name)
 
 TEST(PosixFileLayerTest, TextModeReadsCrLfAsLf)
 {
-    TempDir dir;
+    TempFolder dir;
     PosixFileLayer files(dir.path());
     dir.Write("a.txt", "one\r\ntwo\r\nthree\r\n");
     EXPECT_EQ(ReadThrough(files, "a.txt"), "one\ntwo\nthree\n");
@@ -31,7 +31,7 @@ TEST(PosixFileLayerTest, TextModeReadsCrLfAsLf)
 
 TEST(PosixFileLayerTest, ReadingTextDropsOnlyTheCrOfCrLf)
 {
-    TempDir dir;
+    TempFolder dir;
     PosixFileLayer files(dir.path());
     // The CR LF across the reader's 4096-byte buffer boundary is still one line end.
     std::string bytes = "a\rb\r\n" + std::string(4095 - 5, 'x') + "\r\nend\r";
@@ -41,7 +41,7 @@ TEST(PosixFileLayerTest, ReadingTextDropsOnlyTheCrOfCrLf)
 
 TEST(PosixFileLayerTest, AnythingButARegularFileIsMissing)
 {
-    TempDir dir;
+    TempFolder dir;
     PosixFileLayer files(dir.path());
     std::filesystem::create_directory(dir.path() / "dir");
     ASSERT_EQ(mkfifo((dir.path() / "fifo").c_str(), 0644), 0);

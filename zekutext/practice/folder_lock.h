@@ -24,7 +24,7 @@ public:
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
 
-    LockState State() const { return state_; }
+    LockState state() const { return state_; }
 
 private:
     int fd_ = -1;

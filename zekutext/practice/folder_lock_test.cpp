@@ -20,7 +20,7 @@ LockState StateInAnotherProcess(const std::string& lockFile)
     const pid_t child = fork();
     if (child == 0) {
         const FolderLock lock(lockFile);
-        _exit(static_cast<int>(lock.State()));
+        _exit(static_cast<int>(lock.state()));
     }
     int status = 0;
     EXPECT_EQ(waitpid(child, &status, 0), child);
@@ -30,11 +30,11 @@ LockState StateInAnotherProcess(const std::string& lockFile)
 
 TEST(FolderLockTest, SecondProcessFindsTheFolderInUseUntilTheFirstLetsGo)
 {
-    const testing::TempDir dir;
+    const trainer_testing::TempFolder dir;
     const std::string lockFile = (dir.path() / kFolderLockFileName).string();
     {
         const FolderLock first(lockFile);
-        ASSERT_EQ(first.State(), LockState::Held);
+        ASSERT_EQ(first.state(), LockState::Held);
         EXPECT_EQ(StateInAnotherProcess(lockFile), LockState::InUse);
         EXPECT_EQ(StateInAnotherProcess(lockFile), LockState::InUse);
     }
@@ -44,14 +44,14 @@ TEST(FolderLockTest, SecondProcessFindsTheFolderInUseUntilTheFirstLetsGo)
 
 TEST(FolderLockTest, KilledHolderLeavesNoStaleLock)
 {
-    const testing::TempDir dir;
+    const trainer_testing::TempFolder dir;
     const std::string lockFile = (dir.path() / kFolderLockFileName).string();
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
     const pid_t holder = fork();
     if (holder == 0) {
         const FolderLock lock(lockFile);
-        const char state = static_cast<char>(lock.State());
+        const char state = static_cast<char>(lock.state());
         if (write(ready[1], &state, 1) != 1) _exit(1);
         for (;;) pause();
     }
@@ -60,20 +60,20 @@ TEST(FolderLockTest, KilledHolderLeavesNoStaleLock)
     ASSERT_EQ(read(ready[0], &holderState, 1), 1);
     close(ready[0]);
     EXPECT_EQ(static_cast<LockState>(holderState), LockState::Held);
-    EXPECT_EQ(FolderLock(lockFile).State(), LockState::InUse);
+    EXPECT_EQ(FolderLock(lockFile).state(), LockState::InUse);
 
     kill(holder, SIGKILL);
     ASSERT_EQ(waitpid(holder, nullptr, 0), holder);
-    EXPECT_EQ(FolderLock(lockFile).State(), LockState::Held);
+    EXPECT_EQ(FolderLock(lockFile).state(), LockState::Held);
 }
 
 TEST(FolderLockTest, LockFileThatCannotBeCreatedIsNoObstacleAndAnExistingOneIsKept)
 {
-    const testing::TempDir dir;
-    EXPECT_EQ(FolderLock((dir.path() / "missing" / kFolderLockFileName).string()).State(), LockState::Unavailable);
+    const trainer_testing::TempFolder dir;
+    EXPECT_EQ(FolderLock((dir.path() / "missing" / kFolderLockFileName).string()).state(), LockState::Unavailable);
 
     dir.Write(kFolderLockFileName, "kept");
-    EXPECT_EQ(FolderLock((dir.path() / kFolderLockFileName).string()).State(), LockState::Held);
+    EXPECT_EQ(FolderLock((dir.path() / kFolderLockFileName).string()).state(), LockState::Held);
     EXPECT_EQ(dir.Read(kFolderLockFileName), "kept");
 }
 

@@ -1,6 +1,7 @@
 #include "practice/menu.h"
 
 #include "practice/key_codes.h"
+#include "practice/screen_states.h"
 
 namespace zekutext {
 namespace {
@@ -14,7 +15,7 @@ int MenuSelect(MenuItem* items, int code)
     if (items == nullptr) return 0;
     if (code == kEscape) {
         for (int i = 0; i < kMaxKeyItems && items[i].text != nullptr; ++i)
-            if (items[i].code > 9000 && items[i].code < 9999) return items[i].code;
+            if (IsEscapeItem(items[i].code)) return items[i].code;
         return 0;
     }
     if (code < '0' || code > '9') return 0;
@@ -25,7 +26,7 @@ int MenuSelect(MenuItem* items, int code)
         if (items[i].selected) previous = &items[i];
     }
     if (matched == nullptr) return 0;
-    if (matched->code >= 9000) return matched->code;
+    if (matched->code >= kEscapeItemBase) return matched->code; // the exit item keeps the mark where it is
     if (previous != nullptr) previous->selected = false;
     matched->selected = true;
     return matched->code;

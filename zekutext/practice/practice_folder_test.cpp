@@ -11,7 +11,7 @@ namespace zekutext {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::TempDir;
+using trainer_testing::TempFolder;
 
 TEST(PracticeFolderTest, DefaultFolderFollowsXdgDataHome)
 {
@@ -30,7 +30,7 @@ TEST(PracticeFolderTest, DefaultFolderFollowsXdgDataHome)
 
 TEST(PracticeFolderTest, CopiesTheMissingTextsAndKeepsTheLearners)
 {
-    TempDir dir;
+    TempFolder dir;
     const fs::path samples = dir.path() / "samples";
     fs::create_directory(samples);
     for (const char* name : kSampleTextNames)

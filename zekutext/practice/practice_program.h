@@ -8,6 +8,7 @@
 #include "practice/run_history.h"
 #include "practice/run_time_clock.h"
 #include "practice/save_failures.h"
+#include "practice/screen_states.h"
 #include "practice/text_catalog.h"
 #include "screen/drawing_surface.h"
 #include "screen/text_screen.h"
@@ -16,13 +17,6 @@
 #include <vector>
 
 namespace zekutext {
-
-// Values of screenState.
-constexpr int kTitleScreen = 0;
-constexpr int kMenuScreen = 1;
-constexpr int kRecordsScreen = 39;
-constexpr int kPracticeScreenBase = 1100; // + text number
-constexpr int kEndingScreen = 9999;
 
 constexpr int kMainMenuItems = 8;
 

@@ -3,7 +3,7 @@
 #include "practice/text_catalog.h"
 #include "practice/testing/fixture_files.h"
 #include "practice/testing/program_fixture.h"
-#include "practice/testing/read_counter.h"
+#include "trainer_testing/bytes_read.h"
 
 #include <gtest/gtest.h>
 
@@ -18,10 +18,10 @@
 namespace zekutext {
 namespace {
 
-using testing::BytesReadSoFar;
 using testing::FaultyFileLayer;
 using testing::PracticeFile;
-using testing::TempDir;
+using trainer_testing::BytesReadSoFar;
+using trainer_testing::TempFolder;
 
 // The streams' read ahead and the small files read alongside: far less than this.
 constexpr std::uint64_t kReadSlack = 64 * 1024;
@@ -99,7 +99,7 @@ TEST(ReadTextLineTest, AnEndlessStreamGivesOneBoundedLineAtATime)
 }
 
 struct CatalogTest : ::testing::Test {
-    TempDir dir;
+    TempFolder dir;
     FaultyFileLayer files{dir.path()};
     TextCatalog catalog;
 
@@ -171,7 +171,7 @@ TEST_F(CatalogTest, TitleOfAnLfOnlyFileReadsAsWithCrLf)
 }
 
 struct LoadTextLinesTest : ::testing::Test {
-    TempDir dir;
+    TempFolder dir;
     FaultyFileLayer files{dir.path()};
     LineRing ring;
 
@@ -237,7 +237,7 @@ TEST_F(LoadTextLinesTest, UnopenableFileFails)
 
 // Practice texts of 2 GB without a single CR, sparse so that they cost no disk space.
 struct HugeTextTest : ::testing::Test {
-    TempDir dir;
+    TempFolder dir;
     FaultyFileLayer files{dir.path()};
     TextCatalog catalog;
 

@@ -20,12 +20,12 @@ namespace {
 using testing::FaultyFileLayer;
 using testing::PracticeFile;
 using testing::ProgramFixture;
-using testing::TempDir;
+using trainer_testing::TempFolder;
 
 const std::string kZeroLine = "zeku002.zkt        0     0.0(  0.0)            0時間 0分 0秒   0\r\n";
 
 struct RecordFilesTest : ::testing::Test {
-    TempDir dir;
+    TempFolder dir;
     FaultyFileLayer files{dir.path()};
     TextRecords records;
     PracticeTotals totals;

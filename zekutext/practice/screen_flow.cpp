@@ -7,11 +7,6 @@
 #include <iterator>
 
 namespace zekutext {
-namespace {
-
-bool IsPracticeScreen(int state) { return state > kPracticeScreenBase && state < 1200; }
-
-} // namespace
 
 bool PracticeProgram::HandleChar(PracticeView& view, DrawingSurface& surface, int code)
 {
@@ -31,8 +26,8 @@ bool PracticeProgram::HandleChar(PracticeView& view, DrawingSurface& surface, in
             view.PostQuitMessage(0);
             return false;
         }
-        if (chosen > 9000) screenState = chosen - 9000;
-        if (screenState > 10 && screenState < 100) practicePhase = kPhaseRecords;
+        if (chosen > kEscapeItemBase) screenState = chosen - kEscapeItemBase;
+        if (IsOwnScreen(screenState)) practicePhase = kPhaseRecords;
         if (IsPracticeScreen(screenState)) {
             practicePhase = kPhaseTyping;
             if (StartPractice(screenState - kPracticeScreenBase) != 0) screenState = practicePhase = kMenuScreen;
@@ -75,7 +70,7 @@ void PracticeProgram::RedrawScreen(DrawingSurface& surface)
         DrawMenu(surface, mainMenu);
     else if (screenState == kRecordsScreen)
         DrawRecordsScreen(surface);
-    else if (screenState >= kPracticeScreenBase && screenState < 1200)
+    else if (screenState >= kPracticeScreenBase && screenState < kPracticeScreenEnd)
         DrawPracticeScreen(surface);
 }
 

@@ -14,7 +14,7 @@ namespace zekutext {
 namespace {
 
 using testing::FaultyFileLayer;
-using testing::TempDir;
+using trainer_testing::TempFolder;
 
 // UTF-8 bytes whatever the compiler makes of narrow literals (they are Shift-JIS here).
 std::string Utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
@@ -60,7 +60,7 @@ TEST(IsUtf8TextTest, JudgesTheFirst64KiB)
 // Every line of a text as OpenPracticeText and ReadTextLine give it.
 std::vector<std::string> ReadPracticeText(const std::string& bytes)
 {
-    TempDir dir;
+    TempFolder dir;
     FaultyFileLayer files{dir.path()};
     dir.Write("zeku001.zkt", bytes);
     FilePtr file = OpenPracticeText(files, "zeku001.zkt");
@@ -109,7 +109,7 @@ TEST(OpenPracticeTextTest, UTF8TextsReadAsShiftJis)
 
 TEST(OpenPracticeTextTest, MenuAndPracticeLinesOfAUtf8Text)
 {
-    TempDir dir;
+    TempFolder dir;
     FaultyFileLayer files{dir.path()};
     std::string text = Utf8(u8"リナックスで書いた練習\n");
     for (int i = 1; i <= 10; ++i) text += Utf8(u8"行") + std::to_string(i) + "\n";

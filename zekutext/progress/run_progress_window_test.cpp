@@ -1,7 +1,7 @@
 #include "run_progress_window.h"
 
 #include "progress_window.h"
-#include "test_application.h"
+#include "render_checks.h"
 
 #include "history/history_store.h"
 

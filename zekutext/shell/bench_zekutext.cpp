@@ -76,7 +76,7 @@ public:
     }
 
 private:
-    testing::TempDir dir_;
+    trainer_testing::TempFolder dir_;
     testing::ScriptedClock clock_;
     PosixFileLayer files_;
     TextScreen screen_;

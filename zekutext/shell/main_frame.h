@@ -11,7 +11,7 @@ class CMainFrame final : public QMainWindow {
 public:
     CMainFrame();
 
-    CZekutextView& View() { return *view_; }
+    CZekutextView& view() { return *view_; }
 
 private:
     void ShowAbout();

@@ -13,6 +13,7 @@
 #include "history/history_store.h"
 #include "practice/folder_lock.h"
 #include "practice/record_files.h"
+#include "practice/open_regular.h"
 
 #include <QApplication>
 #include <QFile>
@@ -24,7 +25,6 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace zekutext {
@@ -36,12 +36,10 @@ constexpr int kFailedStartExitCode = 1;
 // A FIFO or a directory is no document and must not block the start.
 bool CanOpenDocument(const QString& path)
 {
-    const int fd = open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = OpenRegular(QFile::encodeName(path).constData(), O_RDONLY);
     if (fd < 0) return false;
-    struct stat info {};
-    const bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
     close(fd);
-    return regular;
+    return true;
 }
 
 void ShowFolderInUse()
@@ -64,7 +62,7 @@ bool CZekutextApp::InitInstance(const QStringList& arguments)
     // A second copy would read the records of the first and overwrite them at its end. The lock is
     // taken before the view reads anything.
     lock_ = std::make_unique<FolderLock>(kFolderLockFileName);
-    if (lock_->State() == FolderLock::LockState::InUse) {
+    if (lock_->state() == FolderLock::LockState::InUse) {
         ShowFolderInUse();
         return false;
     }
@@ -81,7 +79,7 @@ bool CZekutextApp::InitInstance(const QStringList& arguments)
 
 void CZekutextApp::KeepHistory()
 {
-    PracticeProgram& program = frame_->View().Program();
+    PracticeProgram& program = frame_->view().Program();
     const std::filesystem::path folder = std::filesystem::current_path();
     program.history.KeepIn((folder / history::kHistoryFileName).string(), (folder / kBestLogName).string());
     // Told after the keystroke that ended the run has been handled, in the program's own box.
@@ -97,7 +95,7 @@ void CZekutextApp::KeepHistory()
 void CZekutextApp::ExitInstance()
 {
     if (!frame_ || exited_.exchange(true)) return;
-    const std::vector<FileFailure> failures = frame_->View().Program().ShutdownPracticeData();
+    const std::vector<FileFailure> failures = frame_->view().Program().ShutdownPracticeData();
     if (failures.empty()) return;
     QString text;
     for (const FileFailure& failure : failures) {
@@ -117,7 +115,7 @@ void CZekutextApp::SaveWithoutWindow()
 {
     if (!frame_ || exited_.exchange(true)) return;
     // Whatever the exit work reports, there is no window left to show it in.
-    static_cast<void>(frame_->View().Program().ShutdownPracticeData());
+    static_cast<void>(frame_->view().Program().ShutdownPracticeData());
 }
 
 int CZekutextApp::Run(const QStringList& arguments)

@@ -33,7 +33,7 @@ public:
     // the records are still written.
     int Run(const QStringList& arguments);
 
-    CMainFrame* MainFrame() { return frame_.get(); }
+    CMainFrame* mainFrame() { return frame_.get(); }
 
 private:
     // Every run that ends also goes to history.sqlite3 of the practice folder.

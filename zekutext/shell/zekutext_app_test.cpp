@@ -1,11 +1,13 @@
 #include "zekutext_app.h"
 
 #include "main_frame.h"
-#include "test_application.h"
 #include "zekutext_view.h"
 
 #include "practice/folder_lock.h"
 #include "practice/testing/fixture_files.h"
+
+#include "trainer_testing/application_environment.h"
+#include "trainer_testing/entered_folder.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -29,17 +31,14 @@ namespace {
 // Runs every test in a fresh working directory, where the program keeps its files.
 class ZekutextAppTest : public ::testing::Test {
 protected:
-    ZekutextAppTest() : previous_(std::filesystem::current_path())
+    ZekutextAppTest()
     {
         dir_.Write("zeku001.zkt", "Fox\r\nThe fox\r\n");
-        std::filesystem::current_path(dir_.path());
         // A loop that does not end by itself fails the test instead of hanging it.
         watchdog_.setSingleShot(true);
         QObject::connect(&watchdog_, &QTimer::timeout, [] { QCoreApplication::exit(99); });
         watchdog_.start(10000);
     }
-    ~ZekutextAppTest() override { std::filesystem::current_path(previous_); }
-
     long RunLogLines() const
     {
         const std::string log = dir_.Read("zekutext.log");
@@ -49,11 +48,11 @@ protected:
     static void Press(CZekutextApp& app, int key, const QString& text)
     {
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-        QCoreApplication::sendEvent(&app.MainFrame()->View(), &press);
+        QCoreApplication::sendEvent(&app.mainFrame()->view(), &press);
     }
 
-    testing::TempDir dir_;
-    std::filesystem::path previous_;
+    trainer_testing::TempFolder dir_;
+    trainer_testing::EnteredFolder entered_{dir_.path()};
     QTimer watchdog_;
 };
 
@@ -61,15 +60,15 @@ TEST_F(ZekutextAppTest, StartShowsOneBareWindowWithTheTitle)
 {
     CZekutextApp app;
     ASSERT_TRUE(app.InitInstance({"zekutext"}));
-    CMainFrame* frame = app.MainFrame();
+    CMainFrame* frame = app.mainFrame();
     EXPECT_EQ(frame->windowTitle(), QString::fromUtf16(u"ゼクTEXT"));
     EXPECT_TRUE(frame->isVisible());
-    EXPECT_EQ(frame->centralWidget(), &frame->View());
+    EXPECT_EQ(frame->centralWidget(), &frame->view());
     EXPECT_EQ(frame->findChild<QMenuBar*>(), nullptr);
     EXPECT_EQ(frame->findChild<QStatusBar*>(), nullptr);
     EXPECT_EQ(frame->findChild<QToolBar*>(), nullptr);
-    EXPECT_GE(frame->View().width(), 640);
-    EXPECT_GE(frame->View().height(), 400);
+    EXPECT_GE(frame->view().width(), 640);
+    EXPECT_GE(frame->view().height(), 400);
     EXPECT_FALSE(frame->windowIcon().isNull());
     app.ExitInstance();
     app.ExitInstance();
@@ -91,7 +90,7 @@ TEST_F(ZekutextAppTest, ExitItemOfTheMenuEndsTheProgramWithOneExitStep)
 TEST_F(ZekutextAppTest, ClosingTheWindowEndsTheProgramWithOneExitStep)
 {
     CZekutextApp app;
-    QTimer::singleShot(0, [&] { app.MainFrame()->close(); });
+    QTimer::singleShot(0, [&] { app.mainFrame()->close(); });
     EXPECT_EQ(app.Run({"zekutext"}), 0);
     EXPECT_EQ(RunLogLines(), 1);
 }
@@ -124,7 +123,7 @@ TEST_F(ZekutextAppTest, SecondCopyInTheFolderSaysSoAndEndsWithoutTouchingTheReco
     const std::string records = "records of the first copy\n";
     dir_.Write("zekutext.sei", records);
     const FolderLock firstCopy(kFolderLockFileName);
-    ASSERT_EQ(firstCopy.State(), FolderLock::LockState::Held);
+    ASSERT_EQ(firstCopy.state(), FolderLock::LockState::Held);
 
     QString caption;
     QString text;
@@ -141,7 +140,7 @@ TEST_F(ZekutextAppTest, SecondCopyInTheFolderSaysSoAndEndsWithoutTouchingTheReco
     EXPECT_EQ(app.Run({"zekutext"}), 1);
     EXPECT_EQ(caption, QString::fromUtf16(u"ゼクTEXT"));
     EXPECT_EQ(text, QString::fromUtf16(u"このフォルダではゼクTEXTがすでに起動しています。"));
-    EXPECT_EQ(app.MainFrame(), nullptr);
+    EXPECT_EQ(app.mainFrame(), nullptr);
     EXPECT_FALSE(dir_.Exists("zekutext.log"));
     EXPECT_EQ(dir_.Read("zekutext.sei"), records);
 }
@@ -154,7 +153,7 @@ TEST_F(ZekutextAppTest, LostWaylandConnectionWritesTheRecordsAtOnceAndOnlyOnce)
         // Qt's own warning, right before it ends the process with _exit.
         qWarning("The Wayland connection broke. Did the Wayland compositor die?");
         linesAfterWarning = RunLogLines();
-        app.MainFrame()->close();
+        app.mainFrame()->close();
     });
     EXPECT_EQ(app.Run({"zekutext"}), 0);
     EXPECT_EQ(linesAfterWarning, 1);
@@ -185,10 +184,10 @@ TEST_F(ZekutextAppTest, AHistoryThatCannotBeKeptIsToldOnceInTheProgramsOwnBox)
             Press(app, Qt::Key_Return, QStringLiteral("\r")); // the end of the text
             Press(app, Qt::Key_Return, QStringLiteral("\r")); // the same text again
         }
-        QTimer::singleShot(200, [&] { app.MainFrame()->close(); });
+        QTimer::singleShot(200, [&] { app.mainFrame()->close(); });
     });
     EXPECT_EQ(app.Run({"zekutext"}), 0);
-    EXPECT_EQ(app.MainFrame()->View().Program().records[0].practiceCount, 2);
+    EXPECT_EQ(app.mainFrame()->view().Program().records[0].practiceCount, 2);
     ASSERT_EQ(texts.size(), 1);
     EXPECT_EQ(captions[0], QString::fromUtf16(u"ゼクTEXT"));
     EXPECT_TRUE(texts[0].contains(QStringLiteral("history.sqlite3")));
@@ -210,7 +209,7 @@ TEST_F(ZekutextAppTest, FilesThatCannotBeWrittenAreNamedAtTheExitUnlessASignalEn
     answer.start(10);
     {
         CZekutextApp app;
-        QTimer::singleShot(0, [&] { app.MainFrame()->close(); });
+        QTimer::singleShot(0, [&] { app.mainFrame()->close(); });
         EXPECT_EQ(app.Run({"zekutext"}), 0);
     }
     EXPECT_TRUE(text.contains(QStringLiteral("zekutext.log")));

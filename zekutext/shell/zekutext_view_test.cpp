@@ -1,10 +1,10 @@
 #include "zekutext_view.h"
 
-#include "test_application.h"
-
 #include "practice/file_layer.h"
 #include "practice/testing/fixture_files.h"
 #include "practice/testing/scripted_clock.h"
+
+#include "trainer_testing/application_environment.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
@@ -55,7 +55,7 @@ protected:
         Press(Qt::Key_T, "T");
     }
 
-    testing::TempDir dir_;
+    trainer_testing::TempFolder dir_;
     testing::ScriptedClock clock_;
     PosixFileLayer files_;
     std::unique_ptr<CZekutextView> view_;

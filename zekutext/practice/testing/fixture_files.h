@@ -2,74 +2,33 @@
 
 #include "practice/file_layer.h"
 
+#include "trainer_testing/failing_steps.h"
+#include "trainer_testing/temp_folder.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
-#include <functional>
-#include <iterator>
 #include <map>
 #include <memory>
-#include <random>
 #include <set>
 #include <string>
 #include <utility>
 
 namespace zekutext::testing {
 
-// A fresh directory under the system's temporary directory, removed again with the object.
-class TempDir {
-public:
-    TempDir()
-    {
-        std::random_device random;
-        auto base = std::filesystem::temp_directory_path();
-        do {
-            path_ = base / ("zekutext-practice-" + std::to_string(random()));
-        } while (!std::filesystem::create_directory(path_));
-    }
-    ~TempDir()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-
-    void Write(const std::string& name, const std::string& bytes) const
-    {
-        std::ofstream out(path_ / name, std::ios::binary | std::ios::trunc);
-        out << bytes;
-    }
-    std::string Read(const std::string& name) const
-    {
-        std::ifstream in(path_ / name, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-    bool Exists(const std::string& name) const { return std::filesystem::exists(path_ / name); }
-
-private:
-    std::filesystem::path path_;
-};
-
 // The files of a directory, with chosen names that cannot be opened in chosen modes, the way a
 // write-protected or locked file behaves (permission bits do not stop every user); names that
 // cannot be written with a chosen error; any one step of a save (an open, a write, a flush, a
 // close, a rename) that fails; and writes that stop short.
-class FaultyFileLayer final : public FileLayer {
+class FaultyFileLayer final : public FileLayer, public trainer_testing::FailingSteps {
 public:
     explicit FaultyFileLayer(const std::filesystem::path& base) : files_(base) {}
 
     void Deny(const std::string& name, OpenMode mode) { denied_.insert({name, mode}); }
     void DenyWriting(const std::string& name, int error) { unwritable_[name] = error; }
 
-    int failAtStep = 0;                                    // 1-based; 0 fails none
     int stepError = EIO;                                   // what the failing step reports
     std::size_t writeLimit = static_cast<std::size_t>(-1); // bytes a write puts down before ENOSPC
-    std::function<void(int)> onStep;                       // called before every step with its number
-    int steps = 0;                                         // steps taken so far
 
     FilePtr Open(const std::string& name, OpenMode mode) override
     {
@@ -82,8 +41,7 @@ public:
         if (auto it = unwritable_.find(name); it != unwritable_.end()) return it->second;
         return files_.CheckWritable(name);
     }
-    int CreateReplacement(const std::string& name, const std::string& modeOf,
-                          std::unique_ptr<OutputFile>& out) override
+    int CreateReplacement(const std::string& name, const std::string& modeOf, std::unique_ptr<OutputFile>& out) override
     {
         if (int error = Step()) return error;
         if (int error = files_.CreateReplacement(name, modeOf, out)) return error;
@@ -111,17 +69,14 @@ public:
     }
 
     // Counts one step; its error when this step is to fail, else 0.
-    int Step()
-    {
-        ++steps;
-        if (onStep) onStep(steps);
-        return steps == failAtStep ? stepError : 0;
-    }
+    int Step() { return Fails() ? stepError : 0; }
 
 private:
     class FaultyOutput final : public OutputFile {
     public:
-        FaultyOutput(std::unique_ptr<OutputFile> file, FaultyFileLayer& layer) : file_(std::move(file)), layer_(layer) {}
+        FaultyOutput(std::unique_ptr<OutputFile> file, FaultyFileLayer& layer) : file_(std::move(file)), layer_(layer)
+        {
+        }
         int Write(const char* data, std::size_t size) override
         {
             if (int error = layer_.Step()) return error;

@@ -23,7 +23,7 @@ inline std::string PracticeFile(const std::string& title, std::initializer_list<
 // A program over a temporary directory, a scripted clock, a recording surface and a fake view.
 // The client area is 642 x 402 pixels, so dot (y, x) lands on pixel (y + 1, x + 1).
 struct ProgramFixture {
-    TempDir dir;
+    trainer_testing::TempFolder dir;
     FaultyFileLayer files{dir.path()};
     ScriptedClock clock;
     TextScreen screen;

@@ -1,30 +1,15 @@
 #pragma once
 
-#include <QApplication>
+#include "trainer_testing/application_environment.h"
+
+#include <QImage>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <cstdlib>
 
 namespace progress::testing {
-
-// One QApplication for the whole test program, as Qt wants it.
-class ApplicationEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        static int argc = 1;
-        static char name[] = "progress_test";
-        static char* argv[] = {name, nullptr};
-        m_app = std::make_unique<QApplication>(argc, argv);
-    }
-    void TearDown() override { m_app.reset(); }
-
-private:
-    std::unique_ptr<QApplication> m_app;
-};
-
-inline const auto* const kApplicationEnvironment = ::testing::AddGlobalTestEnvironment(new ApplicationEnvironment);
 
 // The widget drawn into an image of its size at `ratio` device pixels per logical pixel.
 inline QImage Render(QWidget& widget, qreal ratio)

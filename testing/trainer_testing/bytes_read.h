@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-namespace zekutext::testing {
+namespace trainer_testing {
 
 // The bytes this process has read from files so far, as the kernel counts them ("rchar" of
 // /proc/self/io), so the difference over a call is what the call read, through any layer.
@@ -21,4 +21,4 @@ inline std::uint64_t BytesReadSoFar()
     return 0;
 }
 
-} // namespace zekutext::testing
+} // namespace trainer_testing

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <sys/types.h>
+
+namespace korvex {
+
+// What OpenRegular answers when the path holds something other than a regular file.
+constexpr int kOpenedNoRegularFile = -2;
+
+// Opens `path` with `flags` (and `mode` for a file it creates) and keeps it only when it is a
+// regular file: a FIFO, a device or a folder in its place is refused without waiting for it. The
+// descriptor blocks again, closes on exec and never becomes the controlling terminal. On failure -1
+// with errno set, or kOpenedNoRegularFile.
+int OpenRegular(const char* path, int flags, mode_t mode = 0);
+
+} // namespace korvex

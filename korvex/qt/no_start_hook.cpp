@@ -1,0 +1,7 @@
+#include "start_hook.h"
+
+namespace korvex {
+
+void AtStart(Form&) {}
+
+} // namespace korvex
