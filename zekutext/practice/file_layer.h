@@ -74,7 +74,10 @@ public:
     int SyncFolder() override;
 
 private:
-    std::filesystem::path PathOf(const std::string& name) const { return base_.empty() ? std::filesystem::path(name) : base_ / name; }
+    std::filesystem::path PathOf(const std::string& name) const
+    {
+        return base_.empty() ? std::filesystem::path(name) : base_ / name;
+    }
 
     std::filesystem::path base_;
 };

@@ -15,12 +15,15 @@ constexpr int kRecordLines = 1 + kTextCount;
 
 // The largest values the fields of the record file hold and read back.
 constexpr std::int64_t kMaxHoursSeconds = 9999LL * 3600 + 59 * 60 + 59; // "%5d時間" needs its blank
-constexpr long kMaxChars = 99999999;                                     // "%8ld"
-constexpr double kMaxCpm = 99999.9;                                      // "%7.1lf"
-constexpr double kMaxWpm = 999.9;                                        // "%5.1lf"
-constexpr long kMaxCount = 9999;                                         // "%4ld"
+constexpr long kMaxChars = 99999999;                                    // "%8ld"
+constexpr double kMaxCpm = 99999.9;                                     // "%7.1lf"
+constexpr double kMaxWpm = 999.9;                                       // "%5.1lf"
+constexpr long kMaxCount = 9999;                                        // "%4ld"
 
-int FitSeconds(std::int64_t seconds) { return static_cast<int>(std::clamp<std::int64_t>(seconds, 0, kMaxHoursSeconds)); }
+int FitSeconds(std::int64_t seconds)
+{
+    return static_cast<int>(std::clamp<std::int64_t>(seconds, 0, kMaxHoursSeconds));
+}
 
 // Rounded to one decimal, the value must still fit: 999.95 would print as 1000.0.
 double FitSpeed(double value, double largest)
@@ -77,8 +80,7 @@ public:
 
     // Runs one scan at the current position; false when it did not reach its end (the line is
     // used up or damaged there).
-    template <typename... Values>
-    bool Scan(const char* format, Values*... values)
+    template <typename... Values> bool Scan(const char* format, Values*... values)
     {
         std::string withEnd = std::string(format) + "%n";
         int used = -1;

@@ -271,8 +271,10 @@ TEST_F(RecordFilesTest, WhatIsWrittenReadsBackTheSame)
     };
     const Case cases[] = {
         {"example", example},
-        {"1000 words a minute", "練習時間　    0時間 0分 0秒\r\nzeku001.zkt     5000  6000.0(1200.0) 01/03/09   0時間 0分 5秒   1\r\n"},
-        {"10000 hours", "練習時間　10000時間 0分 0秒\r\nzeku001.zkt       1     1.0(  0.2) 01/03/09 10000時間 0分 5秒 99999\r\n"},
+        {"1000 words a minute",
+         "練習時間　    0時間 0分 0秒\r\nzeku001.zkt     5000  6000.0(1200.0) 01/03/09   0時間 0分 5秒   1\r\n"},
+        {"10000 hours",
+         "練習時間　10000時間 0分 0秒\r\nzeku001.zkt       1     1.0(  0.2) 01/03/09 10000時間 0分 5秒 99999\r\n"},
         {"huge numbers", "x 99999999\r\nzeku001.zkt 99999999 99999.9(999.9) 99/99/99 9999時間59分59秒99999999\r\n"},
         {"a NUL in a date", nulInDate},
         {"a line end in a date", lfInDate},

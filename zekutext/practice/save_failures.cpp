@@ -34,7 +34,8 @@ std::string FailureMessage(const FileFailure& failure)
 {
     const bool records = failure.fileName == kRecordFileName;
     char text[512];
-    std::snprintf(text, sizeof text, records ? "記録ファイル %s に保存できませんでした。\n" : "%s に書き込めませんでした。\n",
+    std::snprintf(text, sizeof text,
+                  records ? "記録ファイル %s に保存できませんでした。\n" : "%s に書き込めませんでした。\n",
                   failure.fileName.c_str());
     std::string message = text;
     if (const char* reason = ReasonOf(failure.error))

@@ -88,7 +88,8 @@ std::vector<FileFailure> PracticeProgram::ShutdownPracticeData()
     std::int64_t now = clock_.Time();
     SettleOnExit();
     std::vector<FileFailure> failures = lostLogLines_;
-    if (int error = AppendRunLog(files_, totals.runStartDate, totals.runStartTime, static_cast<int>(now - totals.runStart)))
+    if (int error =
+            AppendRunLog(files_, totals.runStartDate, totals.runStartTime, static_cast<int>(now - totals.runStart)))
         failures.push_back({kRunLogName, error});
     if (int error = SaveRecords(files_, records, totals, clock_.Time())) failures.push_back({kRecordFileName, error});
     return failures;
@@ -98,8 +99,7 @@ void PracticeProgram::SaveRecordsNow()
 {
     TextRecords snapshot;
     std::copy(std::begin(records), std::end(records), std::begin(snapshot));
-    if (run.currentText >= 1 && run.currentText <= kTextCount)
-        StoreBestInto(snapshot[run.currentText - 1], run);
+    if (run.currentText >= 1 && run.currentText <= kTextCount) StoreBestInto(snapshot[run.currentText - 1], run);
     // A failure here is told at the exit step if the last save fails too.
     SaveRecords(files_, snapshot, totals, clock_.Time());
 }

@@ -33,8 +33,9 @@ ssize_t ReadStream(void* cookie, char* out, size_t size)
 int SeekStream(void* cookie, off64_t* offset, int whence)
 {
     auto& s = *static_cast<MemoryStream*>(cookie);
-    const off64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<off64_t>(s.at)
-                                                                      : static_cast<off64_t>(s.bytes->size());
+    const off64_t base = whence == SEEK_SET   ? 0
+                         : whence == SEEK_CUR ? static_cast<off64_t>(s.at)
+                                              : static_cast<off64_t>(s.bytes->size());
     const off64_t to = base + *offset;
     if (to < 0) {
         errno = EINVAL;
