@@ -4,6 +4,7 @@
 #include "practice/key_codes.h"
 #include "practice/practice_screen_texts.h"
 
+#include <array>
 #include <utility>
 
 namespace zekutext {
@@ -105,7 +106,14 @@ bool PracticeProgram::AcceptLineEnd(PracticeView& view, DrawingSurface& surface)
 
 void PracticeProgram::ScrollPracticeArea(DrawingSurface& surface)
 {
-    screen_.ScrollUp(surface, kFirstRowY, kRowPitch);
+    // Each text and input line moves by its own pixel distance, so that the lines stay where a
+    // repaint draws them however many times the area scrolls.
+    std::array<int, 2 * (kRingSize - 1)> lineTops;
+    for (int r = 0; r < kRingSize - 1; ++r) {
+        lineTops[2 * r] = kFirstRowY + kRowPitch * r;
+        lineTops[2 * r + 1] = kFirstRowY + kRowPitch * r + kInputOffset;
+    }
+    screen_.ScrollLinesUp(surface, lineTops, kRowPitch);
     // The scroll leaves the bottom row's old pixels behind.
     screen_.EraseText(surface, kBottomRowY, 0, run.RowLine(kRingSize - 1));
     run.refillSlot = run.topSlot;

@@ -34,14 +34,29 @@ void TextScreen::PrintOnBar(DrawingSurface& s, int y, int x, const char* text, R
     PrintText(s, y, x, text);
 }
 
+int TextScreen::UnderlineDepth() const
+{
+    // Under a line of text, but no further down than two half-width columns are wide.
+    return std::min(MapY(kLineHeight) - MapY(0), MapX(2 * kCharWidth) - MapX(0)) + 1;
+}
+
+int TextScreen::UnderlineWidth() const { return MapY(1) - MapY(0) + 1; }
+
+int TextScreen::LineBandHeight() const
+{
+    const GlyphMetrics m = GetGlyphMetrics(1.0);
+    // The widest pen reaches (w - 1) / 2 rows above its row and the rest below it (offset 1).
+    const int penWidth = UnderlineWidth();
+    const int underlineEnd = 1 + UnderlineDepth() - (penWidth - 1) / 2 + penWidth;
+    return std::max(m.cellHeight + m.glyph, underlineEnd);
+}
+
 void TextScreen::DrawUnderline(DrawingSurface& s, int y, int x, const char* text, int offset, Rgb colour) const
 {
     y = std::max(y, 1);
     x = std::max(x, 1);
-    // Under a line of text, but no thicker apart than two half-width columns are wide.
-    const int height = std::min(MapY(kLineHeight) - MapY(0), MapX(2 * kCharWidth) - MapX(0));
-    const int penWidth = MapY(1) - MapY(0) + 1;
-    const int row = MapY(y) + offset + height + 1;
+    const int penWidth = UnderlineWidth();
+    const int row = MapY(y) + offset + UnderlineDepth();
     const int start = MapX(x);
     const int end = MapX(x + kCharWidth * ByteLength(text));
 
@@ -82,6 +97,26 @@ void TextScreen::ScrollUp(DrawingSurface& s, int top, int amount) const
     const PixelRect scroll{clientRect.left, to, clientRect.right, clientRect.bottom};
     const PixelRect clip{clientRect.left, from, clientRect.right, clientRect.bottom};
     s.ScrollPixels(scroll, clip, -(to - from));
+}
+
+void TextScreen::ScrollLinesUp(DrawingSurface& s, std::span<const int> lineTops, int amount) const
+{
+    const int band = LineBandHeight();
+    // Neighbouring lines that move by the same number of pixels move as one block, the white between
+    // them included; at a client height of 402 that is the whole area in one move.
+    std::size_t first = 0;
+    while (first < lineTops.size()) {
+        const int from = MapY(lineTops[first] + amount);
+        const int to = MapY(lineTops[first]);
+        std::size_t last = first;
+        while (last + 1 < lineTops.size() && MapY(lineTops[last + 1] + amount) - MapY(lineTops[last + 1]) == from - to)
+            ++last;
+        const int end = MapY(lineTops[last]) + band;
+        const PixelRect scroll{clientRect.left, from, clientRect.right, end + (from - to)};
+        const PixelRect clip{clientRect.left, to, clientRect.right, std::min(end, clientRect.bottom)};
+        s.ScrollPixels(scroll, clip, to - from);
+        first = last + 1;
+    }
 }
 
 } // namespace zekutext

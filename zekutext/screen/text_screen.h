@@ -2,6 +2,8 @@
 
 #include "drawing_surface.h"
 
+#include <span>
+
 namespace zekutext {
 
 constexpr int kCharWidth = 8;   // dots of a half-width character
@@ -73,6 +75,18 @@ public:
     void DrawCellFrame(DrawingSurface& s, int y, int x, Rgb colour) const;
     void DrawRule(DrawingSurface& s, int y) const;
     void ScrollUp(DrawingSurface& s, int top, int amount) const;
+    // Moves text lines up by `amount` dots: the line printed at dot row y + amount lands exactly where
+    // printing it at y puts it, with the underline below it. Every line moves by its own pixel
+    // distance, so at a client height that is no multiple of the dot grid no rounding builds up from
+    // one scroll to the next. lineTops are the dot rows the lines land on, top down.
+    void ScrollLinesUp(DrawingSurface& s, std::span<const int> lineTops, int amount) const;
+    // Pixel rows below MapY(y) that a text line at dot row y covers: its glyph boxes and an underline.
+    int LineBandHeight() const;
+
+private:
+    // Pixel rows from the top of a text line to its underline (offset 0), and the underline's pen.
+    int UnderlineDepth() const;
+    int UnderlineWidth() const;
 };
 
 // Writes the two-byte full-width katakana for a half-width one, and a terminator, into out[3].

@@ -79,7 +79,7 @@ bool CZekutextApp::InitInstance(const QStringList& arguments)
 
 void CZekutextApp::KeepHistory()
 {
-    PracticeProgram& program = frame_->view().Program();
+    PracticeProgram& program = frame_->view().program();
     const std::filesystem::path folder = std::filesystem::current_path();
     program.history.KeepIn((folder / history::kHistoryFileName).string(), (folder / kBestLogName).string());
     // Told after the keystroke that ended the run has been handled, in the program's own box.
@@ -95,7 +95,7 @@ void CZekutextApp::KeepHistory()
 void CZekutextApp::ExitInstance()
 {
     if (!frame_ || exited_.exchange(true)) return;
-    const std::vector<FileFailure> failures = frame_->view().Program().ShutdownPracticeData();
+    const std::vector<FileFailure> failures = frame_->view().program().ShutdownPracticeData();
     if (failures.empty()) return;
     QString text;
     for (const FileFailure& failure : failures) {
@@ -115,7 +115,7 @@ void CZekutextApp::SaveWithoutWindow()
 {
     if (!frame_ || exited_.exchange(true)) return;
     // Whatever the exit work reports, there is no window left to show it in.
-    static_cast<void>(frame_->view().Program().ShutdownPracticeData());
+    static_cast<void>(frame_->view().program().ShutdownPracticeData());
 }
 
 int CZekutextApp::Run(const QStringList& arguments)

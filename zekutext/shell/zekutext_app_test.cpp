@@ -187,7 +187,7 @@ TEST_F(ZekutextAppTest, AHistoryThatCannotBeKeptIsToldOnceInTheProgramsOwnBox)
         QTimer::singleShot(200, [&] { app.mainFrame()->close(); });
     });
     EXPECT_EQ(app.Run({"zekutext"}), 0);
-    EXPECT_EQ(app.mainFrame()->view().Program().records[0].practiceCount, 2);
+    EXPECT_EQ(app.mainFrame()->view().program().records[0].practiceCount, 2);
     ASSERT_EQ(texts.size(), 1);
     EXPECT_EQ(captions[0], QString::fromUtf16(u"ゼクTEXT"));
     EXPECT_TRUE(texts[0].contains(QStringLiteral("history.sqlite3")));

@@ -2,14 +2,34 @@
 
 #include "key_translation.h"
 #include "qt_surface.h"
+#include "x11_scroller.h"
 
+#include <QBackingStore>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTimerEvent>
+#include <QWindow>
+
+#include <cmath>
 
 namespace zekutext {
+namespace {
+
+// The smallest rectangle of logical pixels that covers a rectangle of device pixels.
+QRect LogicalCover(const QRect& device, qreal devicePixelRatio)
+{
+    if (device.isEmpty()) return {};
+    const int left = static_cast<int>(std::floor(device.left() / devicePixelRatio));
+    const int top = static_cast<int>(std::floor(device.top() / devicePixelRatio));
+    const int right = static_cast<int>(std::ceil((device.right() + 1) / devicePixelRatio));
+    const int bottom = static_cast<int>(std::ceil((device.bottom() + 1) / devicePixelRatio));
+    return QRect(left, top, right - left, bottom - top);
+}
+
+} // namespace
 
 CZekutextView::CZekutextView(QWidget* parent) : QWidget(parent), program_(screen_) { SetUp(); }
 
@@ -27,6 +47,12 @@ void CZekutextView::SetUp()
     // Keys reach the screens raw, one character each, never through an input method.
     setAttribute(Qt::WA_InputMethodEnabled, false);
     setFocusPolicy(Qt::StrongFocus);
+    scroller_ = X11Scroller::ForThisApplication();
+    if (scroller_) {
+        // The backing store holds the right pixels there: a repaint of the area shows them.
+        scroller_->OnUncopied(
+            [this](const QRect& inWindow) { window()->update(LogicalCover(inWindow, devicePixelRatioF())); });
+    }
     program_.InitPracticeData();
 }
 
@@ -52,53 +78,129 @@ void CZekutextView::PostQuitMessage(int exitCode) { QCoreApplication::exit(exitC
 
 void CZekutextView::OnChar(int code)
 {
-    QtSurface surface(image_, glyphs_);
-    program_.HandleChar(*this, surface, code);
-    ShowChanged(surface.ChangedArea());
+    DrawEvent([&](DrawingSurface& surface) { program_.HandleChar(*this, surface, code); });
 }
 
 void CZekutextView::OnTimer(int id)
 {
     if (id != kPracticeTimerId) return;
-    QtSurface surface(image_, glyphs_);
-    program_.TimerTick(surface);
-    ShowChanged(surface.ChangedArea());
+    DrawEvent([&](DrawingSurface& surface) { program_.TimerTick(surface); });
 }
 
-void CZekutextView::RedrawCompletely()
+QPaintDevice* CZekutextView::StorePixels() const
 {
-    if (image_.size() != size()) {
-        image_ = QImage(size(), QImage::Format_RGB32);
+    // A store that was never sized has no pixels yet, and asking for them then fails.
+    QBackingStore* store = backingStore();
+    return store != nullptr && !store->size().isEmpty() ? store->paintDevice() : nullptr;
+}
+
+QRect CZekutextView::DeviceRect() const
+{
+    const qreal ratio = devicePixelRatioF();
+    const QPointF origin = QPointF(mapTo(window(), QPoint(0, 0))) * ratio;
+    const QRect area = QRectF(origin, QSizeF(size()) * ratio).toAlignedRect();
+    // The window's own device size decides where a fractional size rounds to.
+    QPaintDevice* device = StorePixels();
+    if (device == nullptr || device->devType() != QInternal::Image) return area;
+    return area & static_cast<QImage*>(device)->rect();
+}
+
+QImage CZekutextView::PixelsInStore() const
+{
+    QPaintDevice* device = StorePixels();
+    if (device == nullptr || device->devType() != QInternal::Image) return {};
+    auto* pixels = static_cast<QImage*>(device);
+    const QRect area = DeviceRect();
+    if (pixels->depth() != 32 || area.isEmpty() || !pixels->rect().contains(area)) return {};
+    const qsizetype stride = pixels->bytesPerLine();
+    uchar* first = pixels->bits() + area.y() * stride + area.x() * qsizetype{4};
+    return QImage(first, area.width(), area.height(), stride, pixels->format());
+}
+
+QImage CZekutextView::ScreenImage() const
+{
+    const QImage pixels = PixelsInStore();
+    return pixels.isNull() ? image_.copy() : pixels.copy();
+}
+
+void CZekutextView::DrawEvent(const std::function<void(DrawingSurface&)>& draw)
+{
+    const QSize client(screen_.clientRect.right, screen_.clientRect.bottom);
+    QBackingStore* store = isVisible() ? backingStore() : nullptr;
+    QImage pixels = store != nullptr ? PixelsInStore() : QImage();
+    if (pixels.isNull() || pixels.size() != client) {
+        // Before the first repaint at this size, or on a store of other pixels: the next repaint
+        // shows the state, or the own image what this event drew.
+        const bool own = pixels.isNull() && image_.size() == client && !client.isEmpty();
+        QImage none;
+        QtSurface surface(own ? image_ : none, glyphs_);
+        draw(surface);
+        if (!own) {
+            update();
+        } else if (!surface.changedArea().isEmpty()) {
+            ownPaintPending_ = true;
+            update(LogicalCover(surface.changedArea(), devicePixelRatioF()));
+        }
+        return;
+    }
+
+    const QRect device = DeviceRect();
+    const qreal ratio = devicePixelRatioF();
+    QWindow* window = this->window()->windowHandle();
+    // An image with an alpha channel would be cleared by a begin on the region; nothing else is.
+    store->beginPaint(pixels.hasAlphaChannel() ? QRegion() : QRegion(LogicalCover(device, ratio)));
+    pixels = PixelsInStore();
+    QRect changed;
+    if (!pixels.isNull()) {
+        if (scroller_) scroller_->Aim(window, device.topLeft());
+        QtSurface surface(pixels, glyphs_, {}, scroller_.get());
+        draw(surface);
+        changed = surface.changedArea();
+    }
+    store->endPaint();
+    if (!changed.isEmpty()) store->flush(LogicalCover(changed.translated(device.topLeft()), ratio), window);
+}
+
+void CZekutextView::RedrawOwnImage()
+{
+    const QRect device = DeviceRect();
+    if (image_.size() != device.size()) {
+        image_ = QImage(device.size(), QImage::Format_RGB32);
         image_.fill(Qt::white);
     }
-    screen_.clientRect = {0, 0, width(), height()};
-    {
-        QtSurface surface(image_, glyphs_);
-        program_.RedrawScreen(surface);
-    }
-}
-
-void CZekutextView::ShowChanged(const QRect& area)
-{
-    if (area.isEmpty()) return;
-    ownPaintPending_ = true;
-    update(area);
+    image_.setDevicePixelRatio(devicePixelRatioF());
+    screen_.clientRect = {0, 0, image_.width(), image_.height()};
+    QtSurface surface(image_, glyphs_);
+    program_.RedrawScreen(surface);
 }
 
 void CZekutextView::paintEvent(QPaintEvent* event)
 {
-    // An expose redraws from the state, so the records screen shows the time of this repaint.
-    if (!ownPaintPending_ || image_.size() != size()) RedrawCompletely();
-    ownPaintPending_ = false;
+    const qreal ratio = devicePixelRatioF();
+    const QRect exposed =
+        QRectF(QPointF(event->rect().topLeft()) * ratio, QSizeF(event->rect().size()) * ratio).toAlignedRect();
     QPainter painter(this);
-    painter.drawImage(event->rect(), image_, event->rect());
+    const QPaintDevice* target = painter.paintEngine() != nullptr ? painter.paintEngine()->paintDevice() : nullptr;
+    QImage pixels = PixelsInStore();
+    if (!pixels.isNull() && target == backingStore()->paintDevice()) {
+        // An expose draws the current screen from the state, only on the pixels it uncovers. It
+        // redraws from the state, so the records screen shows the time of this repaint.
+        painter.end();
+        screen_.clientRect = {0, 0, pixels.width(), pixels.height()};
+        QtSurface surface(pixels, glyphs_, exposed);
+        program_.RedrawScreen(surface);
+        image_ = QImage();
+        ownPaintPending_ = false;
+        return;
+    }
+    if (!ownPaintPending_ || image_.size() != DeviceRect().size()) RedrawOwnImage();
+    ownPaintPending_ = false;
+    painter.drawImage(QRectF(event->rect()), image_, QRectF(exposed));
 }
 
 void CZekutextView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    RedrawCompletely();
-    ownPaintPending_ = true;
     update();
 }
 

@@ -8,13 +8,20 @@
 #include <QImage>
 #include <QWidget>
 
+#include <functional>
 #include <map>
+#include <memory>
 
 namespace zekutext {
 
-// The client area of the main window: the character screen. Every screen is drawn into a
-// backing image of the client size. A repaint of the window system draws the current screen
-// anew; the paints that follow a key, a timer tick or a resize only copy what was drawn.
+class X11Scroller;
+
+// The client area of the main window: the character screen, drawn at the window's device pixels
+// (the client rectangle of the screen is the view's size in device pixels, so text is as sharp at
+// 150 % as at 100 %). Keys and timer ticks draw straight into the window's backing store and show
+// only the pixels they changed; a repaint of the window system draws the current screen anew from
+// the state. Where the backing store holds no 32-bit image, the screen is drawn into an image of
+// the view's own and copied.
 class CZekutextView final : public QWidget, public PracticeView {
 public:
     // Reads the records and the practice text titles of the current directory.
@@ -32,9 +39,10 @@ public:
     // One tick of the timer with this identifier; only the practice timer draws.
     void OnTimer(int id);
 
-    PracticeProgram& Program() { return program_; }
-    const TextScreen& Screen() const { return screen_; }
-    const QImage& ScreenImage() const { return image_; }
+    PracticeProgram& program() { return program_; }
+    const TextScreen& textScreen() const { return screen_; }
+    // A copy of what the window shows of the view, one pixel for each device pixel.
+    QImage ScreenImage() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -45,17 +53,23 @@ protected:
 
 private:
     void SetUp();
-    // Redraws the current screen completely at the size of the client area.
-    void RedrawCompletely();
-    // Asks for a paint of what an event has drawn into the backing image.
-    void ShowChanged(const QRect& area);
+    // The view's device pixels in its window's backing store, sharing their memory; null when the
+    // store holds no 32-bit image of the view's size.
+    QImage PixelsInStore() const;
+    QPaintDevice* StorePixels() const;
+    QRect DeviceRect() const;
+    // Runs a key or timer event's drawing on the pixels the window shows and shows what it changed.
+    void DrawEvent(const std::function<void(DrawingSurface&)>& draw);
+    // Redraws the current screen into the own image at the view's device size.
+    void RedrawOwnImage();
 
     TextScreen screen_;
     PracticeProgram program_;
     GlyphCache glyphs_;
-    QImage image_;
+    std::unique_ptr<X11Scroller> scroller_;
+    QImage image_;                 // only where the backing store cannot be drawn on
     std::map<int, int> timers_;    // timer identifier of the practice logic -> Qt timer id
-    bool ownPaintPending_ = false; // the next paint only shows what an event or resize drew
+    bool ownPaintPending_ = false; // the next paint only shows what an event drew into image_
 };
 
 } // namespace zekutext

@@ -1,6 +1,7 @@
 #include "qt_surface.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -8,110 +9,168 @@
 namespace zekutext {
 namespace {
 
-// Stock objects, selected when a surface is obtained, as on a fresh device context.
-constexpr int kStockFont = 1;
-constexpr int kStockBrush = 2;
-constexpr int kStockPen = 3;
-constexpr int kFirstCreatedId = 16;
+constexpr int kNarrowFill = 16; // pixels
 
-FontSpec StockFont()
-{
-    FontSpec record;
-    record.height = 16;
-    record.width = 8;
-    return record;
-}
-
-QColor ToQColor(Rgb colour) { return QColor::fromRgb(0xFF000000u | colour); }
+std::uint32_t Opaque(Rgb colour) { return 0xFF000000u | colour; }
 
 } // namespace
 
-QtSurface::QtSurface(QImage& image, GlyphCache& glyphs)
-    : image_(image), glyphs_(glyphs), nextId_(kFirstCreatedId), font_{DrawingObject::Kind::Font, kStockFont},
-      brush_{DrawingObject::Kind::Brush, kStockBrush}, pen_{DrawingObject::Kind::Pen, kStockPen}
+QtSurface::QtSurface(QImage& image, GlyphCache& glyphs, const QRect& clip, ScreenScroller* scroller)
+    : image_(image), glyphs_(glyphs), clip_(clip.isEmpty() ? image.rect() : clip & image.rect()),
+      scroller_(image.depth() == 32 ? scroller : nullptr)
 {
-    objects_.push_back({font_, StockFont()});
-    objects_.push_back({brush_, Rgb{0xFFFFFF}});
-    objects_.push_back({pen_, Pen{1, 0x000000}});
+    if (image_.depth() != 32) clip_ = QRect(); // nothing is drawn on pixels of another size
+    if (!clip_.isEmpty()) {
+        bits_ = image_.bits();
+        stride_ = image_.bytesPerLine();
+    }
 }
 
-QtSurface::~QtSurface() = default;
+QtSurface::~QtSurface() { FillUncovered(); }
 
 void QtSurface::SetTextColor(Rgb colour) { textColour_ = colour & 0xFFFFFF; }
 void QtSurface::SetBackgroundColor(Rgb colour) { backgroundColour_ = colour & 0xFFFFFF; }
 
-DrawingObject QtSurface::Add(DrawingObject::Kind kind, Object object)
+DrawingObject QtSurface::CreateFont(const FontSpec& record) { return objects_.CreateFont(record); }
+
+DrawingObject QtSurface::CreateSolidBrush(Rgb colour) { return objects_.CreateSolidBrush(colour & 0xFFFFFF); }
+
+DrawingObject QtSurface::CreatePen(int width, Rgb colour) { return objects_.CreatePen(width, colour & 0xFFFFFF); }
+
+DrawingObject QtSurface::Select(DrawingObject object) { return objects_.Select(object); }
+
+void QtSurface::Delete(DrawingObject object) { objects_.Delete(object); }
+
+const FontSpec& QtSurface::SelectedFont() const { return objects_.Selected(DrawingObject::Kind::Font).font; }
+
+Rgb QtSurface::SelectedBrush() const { return objects_.Selected(DrawingObject::Kind::Brush).colour; }
+
+QtSurface::Pen QtSurface::SelectedPen() const
 {
-    const DrawingObject handle{kind, nextId_++};
-    objects_.push_back({handle, std::move(object)});
-    return handle;
+    const ObjectInfo& pen = objects_.Selected(DrawingObject::Kind::Pen);
+    return {std::max(pen.penWidth, 1), pen.colour};
 }
 
-DrawingObject QtSurface::CreateFont(const FontSpec& record) { return Add(DrawingObject::Kind::Font, record); }
-
-DrawingObject QtSurface::CreateSolidBrush(Rgb colour)
+void QtSurface::Cover(const QRect& area)
 {
-    return Add(DrawingObject::Kind::Brush, Rgb{colour & 0xFFFFFF});
-}
-
-DrawingObject QtSurface::CreatePen(int width, Rgb colour)
-{
-    return Add(DrawingObject::Kind::Pen, Pen{std::max(width, 1), colour & 0xFFFFFF});
-}
-
-const QtSurface::Slot* QtSurface::Find(DrawingObject handle) const
-{
-    for (const Slot& slot : objects_)
-        if (slot.handle == handle) return &slot;
-    return nullptr;
-}
-
-DrawingObject QtSurface::Select(DrawingObject object)
-{
-    if (!Find(object)) return {};
-    DrawingObject* selected = nullptr;
-    switch (object.kind) {
-    case DrawingObject::Kind::Font: selected = &font_; break;
-    case DrawingObject::Kind::Brush: selected = &brush_; break;
-    case DrawingObject::Kind::Pen: selected = &pen_; break;
-    case DrawingObject::Kind::None: return {};
+    if (!backgroundPending_) return;
+    // The glyphs of a text line lie side by side on the same rows: one rectangle for them.
+    if (!covered_.empty()) {
+        QRect& last = covered_.back();
+        if (last.top() == area.top() && last.bottom() == area.bottom() && last.right() + 1 == area.left()) {
+            last.setRight(area.right());
+            return;
+        }
     }
-    return std::exchange(*selected, object);
+    covered_.push_back(area);
 }
 
-void QtSurface::Delete(DrawingObject object)
+void QtSurface::Blit(int x, int y, const QImage& box)
 {
-    // Stock objects stay, and a selected object cannot be deleted, as with GDI.
-    if (object.id < kFirstCreatedId || object == font_ || object == brush_ || object == pen_) return;
-    std::erase_if(objects_, [&](const Slot& slot) { return slot.handle == object; });
-}
-
-int QtSurface::LiveObjectCount() const { return static_cast<int>(objects_.size()) - 3; }
-
-const FontSpec& QtSurface::SelectedFont() const { return std::get<FontSpec>(Find(font_)->object); }
-Rgb QtSurface::SelectedBrush() const { return std::get<Rgb>(Find(brush_)->object); }
-QtSurface::Pen QtSurface::SelectedPen() const { return std::get<Pen>(Find(pen_)->object); }
-
-QPainter& QtSurface::Painter()
-{
-    if (!painter_) painter_.emplace(&image_);
-    return *painter_;
+    const QRect area = QRect(x, y, box.width(), box.height()) & clip_;
+    if (area.isEmpty()) return;
+    const auto bytes = static_cast<std::size_t>(area.width()) * sizeof(std::uint32_t);
+    const qsizetype boxStride = box.bytesPerLine();
+    const uchar* from = box.constBits() + (area.top() - y) * boxStride + (area.left() - x) * qsizetype{4};
+    for (int row = area.top(); row <= area.bottom(); ++row, from += boxStride)
+        std::memcpy(Pixels(area.left(), row), from, bytes);
+    changed_ |= area;
+    Cover(area);
 }
 
 void QtSurface::DrawGlyph(int x, int y, std::string_view sjis)
 {
-    if (image_.isNull() || sjis.empty()) return;
-    const QImage& box = glyphs_.Box(SelectedFont(), sjis.substr(0, 2), textColour_, backgroundColour_);
-    Painter().drawImage(x, y, box);
-    changed_ |= QRect(x, y, box.width(), box.height()) & image_.rect();
+    if (clip_.isEmpty() || sjis.empty()) return;
+    sjis = sjis.substr(0, 2);
+    if (sjis == " " || sjis == "\x81\x40") {
+        // A blank is its box in the background colour: a fill, without the glyph cache.
+        const FontSpec& font = SelectedFont();
+        const int height = std::max(font.height, 1);
+        const int width = (font.width > 0 ? font.width : std::max(height / 2, 1)) * static_cast<int>(sjis.size());
+        FillPixels(x, y, x + width, y + height, backgroundColour_);
+        return;
+    }
+    Blit(x, y, glyphs_.Box(SelectedFont(), sjis, textColour_, backgroundColour_));
+}
+
+void QtSurface::FillRaw(const QRect& area, std::uint32_t pixel)
+{
+    if (area.width() <= kNarrowFill) {
+        // The gaps between glyph boxes: a few pixels a row, cheaper stored than passed to memset.
+        for (int row = area.top(); row <= area.bottom(); ++row) {
+            std::uint32_t* p = Pixels(area.left(), row);
+            for (int i = 0; i < area.width(); ++i) p[i] = pixel;
+        }
+        return;
+    }
+    const auto bytes = static_cast<std::size_t>(area.width()) * sizeof(std::uint32_t);
+    std::uint32_t* first = Pixels(area.left(), area.top());
+    // White, the colour of most fills, is all ones; other rows are copies of the first.
+    if (pixel == 0xFFFFFFFFu)
+        std::memset(first, 0xFF, bytes);
+    else
+        std::fill_n(first, area.width(), pixel);
+    for (int row = area.top() + 1; row <= area.bottom(); ++row) {
+        if (pixel == 0xFFFFFFFFu)
+            std::memset(Pixels(area.left(), row), 0xFF, bytes);
+        else
+            std::memcpy(Pixels(area.left(), row), first, bytes);
+    }
 }
 
 void QtSurface::FillPixels(int left, int top, int right, int bottom, Rgb colour)
 {
-    if (image_.isNull() || right <= left || bottom <= top) return;
-    const QRect area(left, top, right - left, bottom - top);
-    Painter().fillRect(area, ToQColor(colour));
-    changed_ |= area & image_.rect();
+    if (right <= left || bottom <= top) return;
+    const QRect area = QRect(left, top, right - left, bottom - top) & clip_;
+    if (area.isEmpty()) return;
+    changed_ |= area;
+    if (area == clip_) {
+        // A clear of everything: filled at the end, only where nothing else was drawn over it.
+        backgroundPending_ = true;
+        background_ = Opaque(colour);
+        covered_.clear();
+        return;
+    }
+    FillRaw(area, Opaque(colour));
+    Cover(area);
+}
+
+void QtSurface::FillUncovered()
+{
+    if (!backgroundPending_) return;
+    backgroundPending_ = false;
+    // Bands of rows between the edges of the covered rectangles; in each, the gaps between the
+    // rectangles that span it.
+    std::vector<int> edges{clip_.top(), clip_.bottom() + 1};
+    for (const QRect& r : covered_) {
+        edges.push_back(r.top());
+        edges.push_back(r.bottom() + 1);
+    }
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    std::sort(covered_.begin(), covered_.end(), [](const QRect& a, const QRect& b) { return a.top() < b.top(); });
+
+    std::vector<const QRect*> active;
+    std::vector<std::pair<int, int>> spans;
+    std::size_t next = 0;
+    for (std::size_t i = 0; i + 1 < edges.size(); ++i) {
+        const int top = edges[i], bottom = edges[i + 1];
+        std::erase_if(active, [&](const QRect* r) { return r->bottom() < top; });
+        for (; next < covered_.size() && covered_[next].top() <= top; ++next) active.push_back(&covered_[next]);
+        spans.clear();
+        for (const QRect* r : active) spans.emplace_back(r->left(), r->right() + 1);
+        std::sort(spans.begin(), spans.end());
+        int x = clip_.left();
+        const auto fillTo = [&](int end) {
+            if (end > x) FillRaw(QRect(x, top, end - x, bottom - top), background_);
+        };
+        for (const auto& [from, to] : spans) {
+            fillTo(from);
+            x = std::max(x, to);
+        }
+        fillTo(clip_.right() + 1);
+    }
+    covered_.clear();
 }
 
 void QtSurface::FillRect(const PixelRect& rect)
@@ -123,26 +182,6 @@ void QtSurface::MoveTo(int x, int y)
 {
     penX_ = x;
     penY_ = y;
-}
-
-void QtSurface::DrawThinLine(int x0, int y0, int x1, int y1, Rgb colour)
-{
-    // Bresenham, the end point left out.
-    const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
-    const int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
-    int error = dx + dy;
-    while (x0 != x1 || y0 != y1) {
-        FillPixels(x0, y0, x0 + 1, y0 + 1, colour);
-        const int e2 = 2 * error;
-        if (e2 >= dy) {
-            error += dy;
-            x0 += sx;
-        }
-        if (e2 <= dx) {
-            error += dx;
-            y0 += sy;
-        }
-    }
 }
 
 void QtSurface::LineTo(int x, int y)
@@ -158,37 +197,49 @@ void QtSurface::LineTo(int x, int y)
     } else if (x0 == x) {
         const int top = y0 < y ? y0 : y + 1, bottom = y0 < y ? y : y0 + 1;
         FillPixels(x - before, top, x - before + pen.width, bottom, pen.colour);
-    } else if (pen.width == 1) {
-        DrawThinLine(x0, y0, x, y, pen.colour);
-    } else if (!image_.isNull()) {
-        QPainter& painter = Painter();
-        painter.setPen(QPen(ToQColor(pen.colour), pen.width, Qt::SolidLine, Qt::FlatCap));
-        painter.drawLine(x0, y0, x, y);
-        painter.setPen(Qt::NoPen);
-        const QRect ends = QRect(QPoint(x0, y0), QPoint(x, y)).normalized();
-        changed_ |= ends.adjusted(-pen.width, -pen.width, pen.width, pen.width) & image_.rect();
+    } else {
+        // A slanted line, Bresenham's, with the pen's square at every point, the end point left out.
+        const int dx = std::abs(x - x0), sx = x0 < x ? 1 : -1;
+        const int dy = -std::abs(y - y0), sy = y0 < y ? 1 : -1;
+        int error = dx + dy;
+        for (int px = x0, py = y0; px != x || py != y;) {
+            FillPixels(px - before, py - before, px - before + pen.width, py - before + pen.width, pen.colour);
+            const int e2 = 2 * error;
+            if (e2 >= dy) {
+                error += dy;
+                px += sx;
+            }
+            if (e2 <= dx) {
+                error += dx;
+                py += sy;
+            }
+        }
     }
 }
 
 void QtSurface::ScrollPixels(const PixelRect& scroll, const PixelRect& clip, int dy)
 {
-    if (image_.isNull()) return;
-    painter_.reset(); // the pixels are moved in memory, past the painter
-    const int width = image_.width(), height = image_.height();
-    const int left = std::max({scroll.left, clip.left, 0});
-    const int right = std::min({scroll.right, clip.right, width});
-    // Destination rows whose source row lies in the scroll rectangle and the image.
-    const int top = std::max({scroll.top + dy, clip.top, 0, dy});
-    const int bottom = std::min({scroll.bottom + dy, clip.bottom, height, height + dy});
+    if (clip_.isEmpty()) return;
+    // Pixels outside the surface's clip neither move nor are overwritten.
+    const int left = std::max({scroll.left, clip.left, clip_.left()});
+    const int right = std::min({scroll.right, clip.right, clip_.right() + 1});
+    // Destination rows whose source row lies in the scroll rectangle and the clip.
+    const int top = std::max({scroll.top + dy, clip.top, clip_.top(), clip_.top() + dy});
+    const int bottom = std::min({scroll.bottom + dy, clip.bottom, clip_.bottom() + 1, clip_.bottom() + 1 + dy});
     if (right <= left || bottom <= top || dy == 0) return;
+    FillUncovered(); // the pixels to move must be all there
+    const QRect moved(left, top, right - left, bottom - top);
+    const bool onScreen = scroller_ != nullptr && scroller_->MoveOnScreen(moved.translated(0, -dy), dy);
+    // Pixels changed before the move are not on the screen yet, wherever they now are.
+    changed_ = onScreen ? changed_ | changed_.translated(0, dy) : changed_ | moved;
 
-    const int bytesPerPixel = image_.depth() / 8;
-    const auto offset = static_cast<std::size_t>(left * bytesPerPixel);
-    const auto bytes = static_cast<std::size_t>((right - left) * bytesPerPixel);
-    const auto move = [&](int row) {
-        std::memmove(image_.scanLine(row) + offset, image_.scanLine(row - dy) + offset, bytes);
-    };
-    changed_ |= QRect(left, top, right - left, bottom - top);
+    const auto bytes = static_cast<std::size_t>(right - left) * sizeof(std::uint32_t);
+    // Whole rows lie one after the other: one move for the whole area.
+    if (left == 0 && right == image_.width() && stride_ == static_cast<qsizetype>(bytes)) {
+        std::memmove(Pixels(0, top), Pixels(0, top - dy), bytes * static_cast<std::size_t>(bottom - top));
+        return;
+    }
+    const auto move = [&](int row) { std::memmove(Pixels(left, row), Pixels(left, row - dy), bytes); };
     if (dy < 0)
         for (int row = top; row < bottom; ++row) move(row);
     else

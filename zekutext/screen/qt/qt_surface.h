@@ -2,21 +2,34 @@
 
 #include "glyph_cache.h"
 #include "screen/drawing_surface.h"
+#include "screen/object_table.h"
 
 #include <QImage>
-#include <QPainter>
+#include <QRect>
 
-#include <optional>
-#include <variant>
+#include <cstdint>
 #include <vector>
 
 namespace zekutext {
 
-// The character screen's drawing context over a backing image of the view's client size.
-// Live for one repaint, key or timer event; the image and the glyph cache outlive it.
+// Moves pixels that are already on the screen, where the window system can do it itself.
+class ScreenScroller {
+public:
+    virtual ~ScreenScroller() = default;
+    // Called before the surface moves `area` of its image by dy rows. True when the window system
+    // moves the pixels on the screen as well: they need not be shown again. What the surface
+    // changed before the move and has not shown yet is shown after it, at its old and its new place.
+    virtual bool MoveOnScreen(const QRect& area, int dy) = 0;
+};
+
+// The character screen's drawing context over 32-bit pixels of the client area, one pixel of the
+// image for each device pixel: a window's backing store, or an image of its size. Every shape is
+// written straight into the pixels. Live for one repaint, key or timer event; the image and the
+// glyph cache outlive it.
 class QtSurface final : public DrawingSurface {
 public:
-    QtSurface(QImage& image, GlyphCache& glyphs);
+    // Draws only inside `clip` (the whole image when empty). The image must hold 32-bit pixels.
+    QtSurface(QImage& image, GlyphCache& glyphs, const QRect& clip = {}, ScreenScroller* scroller = nullptr);
     ~QtSurface() override;
     QtSurface(const QtSurface&) = delete;
     QtSurface& operator=(const QtSurface&) = delete;
@@ -36,41 +49,47 @@ public:
     void LineTo(int x, int y) override;
     void ScrollPixels(const PixelRect& scroll, const PixelRect& clip, int dy) override;
 
-    // Objects created and not yet deleted, stock objects left out.
-    int LiveObjectCount() const;
-    // The pixels this surface has changed so far (a bounding rectangle, empty when none).
-    QRect ChangedArea() const { return changed_; }
+    // The drawing objects, with any misuse of them.
+    const ObjectTable& objects() const { return objects_; }
+    // The pixels this surface has changed so far and the screen does not show yet (a bounding
+    // rectangle, empty when none).
+    QRect changedArea() const { return changed_; }
 
 private:
     struct Pen {
         int width;
         Rgb colour;
     };
-    using Object = std::variant<FontSpec, Rgb, Pen>; // font, brush colour, pen
-    struct Slot {
-        DrawingObject handle;
-        Object object;
-    };
-
-    const Slot* Find(DrawingObject handle) const;
     const FontSpec& SelectedFont() const;
     Rgb SelectedBrush() const;
     Pen SelectedPen() const;
-    QPainter& Painter();
     void FillPixels(int left, int top, int right, int bottom, Rgb colour);
-    void DrawThinLine(int x0, int y0, int x1, int y1, Rgb colour);
-    DrawingObject Add(DrawingObject::Kind kind, Object object);
+    void FillRaw(const QRect& area, std::uint32_t pixel);
+    void Blit(int x, int y, const QImage& box);
+    // Keeps track of what is drawn over a pending clear, and fills the rest of it.
+    void Cover(const QRect& area);
+    void FillUncovered();
+    std::uint32_t* Pixels(int x, int y) const
+    {
+        return reinterpret_cast<std::uint32_t*>(bits_ + static_cast<qsizetype>(y) * stride_) + x;
+    }
 
     QImage& image_;
     GlyphCache& glyphs_;
-    std::optional<QPainter> painter_;
-    std::vector<Slot> objects_;
-    int nextId_;
-    DrawingObject font_, brush_, pen_;
+    QRect clip_;
+    uchar* bits_ = nullptr;
+    qsizetype stride_ = 0;
+    ScreenScroller* scroller_;
+    ObjectTable objects_;
     Rgb textColour_ = 0x000000;
     Rgb backgroundColour_ = 0xFFFFFF;
     int penX_ = 0, penY_ = 0;
     QRect changed_;
+    // Every pixel is written once: a clear of the whole clip waits for the end of the surface and
+    // fills only the pixels that nothing drawn after it covers.
+    bool backgroundPending_ = false;
+    std::uint32_t background_ = 0;
+    std::vector<QRect> covered_;
 };
 
 } // namespace zekutext

@@ -76,12 +76,12 @@ TEST_F(QtSurfaceTest, FillBoxFillsUpToButNotIncludingTheFarEdges)
 TEST_F(QtSurfaceTest, ChangedAreaBoundsWhatWasDrawn)
 {
     QtSurface s(image_, glyphs_);
-    EXPECT_TRUE(s.ChangedArea().isEmpty());
+    EXPECT_TRUE(s.changedArea().isEmpty());
     TextScreen::SetColors(s, ColorBlack, ColorWhite);
     screen_.PrintText(s, 86, 0, "ab");
-    EXPECT_EQ(s.ChangedArea(), QRect(1, 87, 16, 16)); // the two glyph boxes
+    EXPECT_EQ(s.changedArea(), QRect(1, 87, 16, 16)); // the two glyph boxes
     screen_.FillBox(s, 344, 0, 392, 640, ColorRed);
-    EXPECT_EQ(s.ChangedArea(), QRect(QPoint(1, 87), QPoint(639, 391)));
+    EXPECT_EQ(s.changedArea(), QRect(QPoint(1, 87), QPoint(639, 391)));
 }
 
 TEST_F(QtSurfaceTest, ClearScreenCoversTheWholeClientArea)
@@ -232,6 +232,44 @@ TEST_F(QtSurfaceTest, ScrollUpMovesTheAreaBelowTheTopAndKeepsTheFreedStrip)
     }
 }
 
+// A clear of the whole area is filled last, only where nothing covers it: the pixels must be those of
+// drawing everything in order, also where a later shape erases text, where a scroll moves cleared
+// pixels, and where glyph boxes leave gaps between them (at 3842 pixels across).
+TEST(QtSurfaceClearTest, AClearLeftForLaterGivesThePixelsOfDrawingInOrder)
+{
+    for (const QSize size : {QSize(642, 402), QSize(3842, 2162), QSize(667, 421)}) {
+        TextScreen screen;
+        screen.clientRect = {0, 0, size.width(), size.height()};
+        GlyphCache glyphs;
+        const auto draw = [&](DrawingSurface& s, bool clear) {
+            if (clear) screen.ClearScreen(s);
+            TextScreen::SetColors(s, ColorBlue, ColorWhite);
+            screen.PrintText(s, 86, 0, "The fox ran on, 2 x");
+            screen.PrintText(s, 126, 16, "\x82\xA0 wide \x81\x40 blank");
+            screen.DrawUnderline(s, 104, 0, "The fox", 1, ColorBlue);
+            screen.PrintOnBar(s, 166, 40, "ab", ColorRed);
+            screen.FillBox(s, 120, 0, 130, 300, ColorWhite); // over the text above
+            screen.ScrollUp(s, 86, 40);
+            screen.PrintText(s, 366, 0, "new last line");
+            screen.DrawCellFrame(s, 104, 64, ColorBlack);
+            screen.DrawRule(s, 83);
+        };
+        QImage deferred(size, QImage::Format_RGB32), inOrder(size, QImage::Format_RGB32);
+        deferred.fill(kUntouched);
+        inOrder.fill(Qt::white); // cleared before the surface, so that its clear is never pending
+        {
+            QtSurface s(deferred, glyphs);
+            draw(s, true);
+            EXPECT_EQ(s.changedArea(), deferred.rect());
+        }
+        {
+            QtSurface s(inOrder, glyphs);
+            draw(s, false);
+        }
+        EXPECT_EQ(deferred, inOrder) << size.width();
+    }
+}
+
 TEST_F(QtSurfaceTest, ScrollStaysInsideTheImageAndTheClip)
 {
     for (int y = 0; y < 402; ++y)
@@ -258,13 +296,16 @@ TEST_F(QtSurfaceTest, SelectReturnsThePreviousObjectAndNothingIsLeftBehind)
     const DrawingObject stock = s.Select(brush);
     EXPECT_EQ(stock.kind, DrawingObject::Kind::Brush);
     EXPECT_TRUE(stock);
-    s.Delete(brush); // selected: stays
+    s.Delete(brush); // selected: stays, and the misuse is noted
+    EXPECT_EQ(s.objects().misuse.size(), 1u);
     s.FillRect({0, 0, 2, 2});
     EXPECT_TRUE(IsColour(image_, 1, 1, ColorRed));
     EXPECT_EQ(s.Select(stock), brush);
     s.Delete(brush);
     EXPECT_FALSE(s.Select(brush)); // deleted: cannot be selected again
-    EXPECT_EQ(s.LiveObjectCount(), 0);
+    EXPECT_EQ(s.objects().misuse.size(), 2u);
+    EXPECT_EQ(s.objects().LiveCount(), 0);
+    EXPECT_TRUE(s.objects().StockSelected());
 
     TextScreen::SetColors(s, ColorBlack, ColorWhite);
     screen_.PrintText(s, 0, 0, "abc");
@@ -272,7 +313,9 @@ TEST_F(QtSurfaceTest, SelectReturnsThePreviousObjectAndNothingIsLeftBehind)
     screen_.DrawUnderline(s, 0, 0, "abc", 0, ColorBlue);
     screen_.DrawCellFrame(s, 0, 0, ColorBlack);
     screen_.ClearScreen(s);
-    EXPECT_EQ(s.LiveObjectCount(), 0);
+    EXPECT_EQ(s.objects().LiveCount(), 0);
+    EXPECT_TRUE(s.objects().StockSelected());
+    EXPECT_EQ(s.objects().misuse.size(), 2u); // the screen's own operations misuse nothing
 }
 
 TEST_F(QtSurfaceTest, LargeGlyphsFillTheirBoxWidth)

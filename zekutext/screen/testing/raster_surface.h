@@ -1,6 +1,6 @@
 #pragma once
 
-#include "object_table.h"
+#include "screen/object_table.h"
 
 #include <vector>
 

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "screen/drawing_surface.h"
+#include "drawing_surface.h"
 
 #include <map>
 #include <string>
 #include <vector>
 
-namespace zekutext::testing {
+namespace zekutext {
 
-// What a test surface knows of one drawing object.
+// What a surface knows of one drawing object.
 struct ObjectInfo {
     DrawingObject::Kind kind = DrawingObject::Kind::None;
     FontSpec font;    // fonts
@@ -17,10 +17,12 @@ struct ObjectInfo {
     bool alive = true;
 };
 
-// The drawing objects of a test surface: creation, selection and deletion, with the stock objects
-// that a fresh drawing context holds (a 16 x 8 font, a white brush, a black one-pixel pen).
-// Misuse (selecting or deleting an unknown or deleted object, deleting a selected or stock one) is
-// noted in `misuse` instead of failing, so a test can assert that the list stays empty.
+// The drawing objects of a surface: creation, selection and deletion, with the stock objects that a
+// fresh drawing context holds (a 16 x 8 font, a white brush, a black one-pixel pen). Misuse
+// (selecting or deleting an unknown or deleted object, deleting a selected or stock one) fails as
+// it does on a device context: nothing changes, and it is noted in `misuse`, so that a test can
+// assert that the list stays empty. A selected object is never deleted, so the selected objects
+// can always be read.
 class ObjectTable {
 public:
     static constexpr int kStockFontId = -1;
@@ -52,4 +54,4 @@ private:
     int nextId_ = 1;
 };
 
-} // namespace zekutext::testing
+} // namespace zekutext

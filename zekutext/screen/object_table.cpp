@@ -1,6 +1,6 @@
 #include "object_table.h"
 
-namespace zekutext::testing {
+namespace zekutext {
 
 using Kind = DrawingObject::Kind;
 
@@ -82,8 +82,10 @@ void ObjectTable::Delete(DrawingObject object)
         misuse.push_back("delete of unknown, deleted or stock object " + std::to_string(object.id));
         return;
     }
-    if (selected_[found->second.kind] == object.id)
+    if (selected_[found->second.kind] == object.id) {
         misuse.push_back("delete of selected object " + std::to_string(object.id));
+        return;
+    }
     found->second.alive = false;
 }
 
@@ -104,4 +106,4 @@ int ObjectTable::LiveCount() const
     return live;
 }
 
-} // namespace zekutext::testing
+} // namespace zekutext
