@@ -1,6 +1,7 @@
 // Opening the progress window over years of history to its first complete paint, and changing its
 // span, each against opening an empty window of the same size in the same round. The counter
 // "x_empty_window" is the median over the rounds of (this measurement / the empty window's).
+#include "bench_support.h"
 #include "progress_window.h"
 
 #include "history/history_store.h"
@@ -25,52 +26,12 @@ constexpr std::int64_t kNow = 1'797'000'000;
 constexpr std::int64_t kYears = 3;
 const QSize kWindowSize(1100, 720);
 
-// Notes which of the watched widgets have been painted since the last Reset.
-class PaintWatch : public QObject {
-public:
-    explicit PaintWatch(std::vector<QWidget*> widgets) : m_widgets(std::move(widgets))
-    {
-        for (QWidget* widget : m_widgets) widget->installEventFilter(this);
-    }
-    void Reset() { m_painted.clear(); }
-    bool AllPainted() const { return m_painted.size() == m_widgets.size(); }
+using bench::Clock;
+using bench::Median;
+using bench::PaintWatch;
+using bench::Seconds;
 
-    // Delivers events until every watched widget has painted (or a generous deadline has passed).
-    void WaitForPaint()
-    {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!AllPainted() && std::chrono::steady_clock::now() < deadline)
-            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        // The filter sees the event before the widget paints: it counts once the loop returns.
-        if (event->type() == QEvent::Paint) m_painted.insert(watched);
-        return false;
-    }
-
-private:
-    std::vector<QWidget*> m_widgets;
-    std::set<QObject*> m_painted;
-};
-
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
-
-// The floor: an empty window of the same size, shown until painted.
-double OpenEmptyWindow()
-{
-    const auto start = Clock::now();
-    QWidget window;
-    window.resize(kWindowSize);
-    PaintWatch watch({&window});
-    window.show();
-    watch.WaitForPaint();
-    return Seconds(start);
-}
+double OpenEmptyWindow() { return bench::OpenEmptyWindow(kWindowSize); }
 
 // Twenty thousand Korvex text runs over three years, each with its keys and a few confusions.
 class FilledHistory {
@@ -115,12 +76,6 @@ const FilledHistory& History()
 {
     static const FilledHistory history;
     return history;
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
 }
 
 void BM_OpenProgressWindow(benchmark::State& state)

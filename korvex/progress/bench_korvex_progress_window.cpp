@@ -9,6 +9,7 @@
 #include "time_chart.h"
 
 #include "history/history_store.h"
+#include "bench_support.h"
 #include "progress_window.h"
 
 #include <QApplication>
@@ -35,53 +36,12 @@ constexpr std::int64_t kYears = 3;
 constexpr std::string_view kKeyCaptions = "1234567890QWERTYUIOPASDFGHJKLZXCVBNM";
 const QSize kWindowSize(1100, 760);
 
-using Clock = std::chrono::steady_clock;
+using progress::bench::Clock;
+using progress::bench::Median;
+using progress::bench::PaintWatch;
+using progress::bench::Seconds;
 
-double Seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
-// Waits until each of the widgets has been painted since the last Reset.
-class PaintWatch : public QObject {
-public:
-    explicit PaintWatch(std::vector<QWidget*> widgets) : widgets_(std::move(widgets))
-    {
-        for (QWidget* widget : widgets_) widget->installEventFilter(this);
-    }
-    void Reset() { painted_.clear(); }
-    void WaitForPaint()
-    {
-        const auto deadline = Clock::now() + std::chrono::seconds(10);
-        while (painted_.size() < widgets_.size() && Clock::now() < deadline)
-            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint) painted_.insert(watched);
-        return false;
-    }
-
-private:
-    std::vector<QWidget*> widgets_;
-    std::set<QObject*> painted_;
-};
-
-double OpenEmptyWindow()
-{
-    const auto start = Clock::now();
-    QWidget window;
-    window.resize(kWindowSize);
-    PaintWatch watch({&window});
-    window.show();
-    watch.WaitForPaint();
-    return Seconds(start);
-}
+double OpenEmptyWindow() { return progress::bench::OpenEmptyWindow(kWindowSize); }
 
 // Three years of text runs and lessons up to now, each with the tallies of 36 keys.
 class FilledFolder {

@@ -6,8 +6,8 @@
 #include "miss_key_widget.h"
 #include "miss_scale.h"
 #include "qt_look.h"
+#include "trainer_testing/application_environment.h"
 
-#include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
 
@@ -19,21 +19,6 @@
 
 namespace korvex {
 namespace {
-
-class QtApplicationEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override { app_ = std::make_unique<QApplication>(argc_, argv_); }
-    void TearDown() override { app_.reset(); }
-
-private:
-    int argc_ = 1;
-    char name_[32] = "korvex_key_miss_map_test";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QApplication> app_;
-};
-
-[[maybe_unused]] ::testing::Environment* const kQtApplication =
-    ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment);
 
 using history::Change;
 

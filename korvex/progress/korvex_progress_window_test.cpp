@@ -9,8 +9,8 @@
 #include "history/history_store.h"
 #include "trainer_testing/temp_folder.h"
 #include "progress_window.h"
+#include "trainer_testing/application_environment.h"
 
-#include <QApplication>
 #include <QMouseEvent>
 #include <QTabWidget>
 
@@ -21,21 +21,6 @@
 
 namespace korvex {
 namespace {
-
-class QtApplicationEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override { app_ = std::make_unique<QApplication>(argc_, argv_); }
-    void TearDown() override { app_.reset(); }
-
-private:
-    int argc_ = 1;
-    char name_[40] = "korvex_progress_window_test";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QApplication> app_;
-};
-
-[[maybe_unused]] ::testing::Environment* const kQtApplication =
-    ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment);
 
 constexpr std::int64_t kDay = 24 * 3600;
 constexpr int kKeyA = 'A', kKeyJ = 'J';
