@@ -1,6 +1,6 @@
 #include "file_layer.h"
 
-#include "open_regular.h"
+#include "common/open_regular.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -87,7 +87,7 @@ private:
 
 std::unique_ptr<File> OpenRegularFile(const std::string& path, int flags)
 {
-    const int fd = OpenRegular(path.c_str(), flags);
+    const int fd = trainers::OpenRegular(path.c_str(), flags);
     if (fd < 0) return nullptr;
     return std::make_unique<PosixFile>(fd);
 }

@@ -2,11 +2,10 @@
 #include "command_line.h"
 #include "desktop_fit.h"
 #include "file_layer.h"
-#include "folder_lock.h"
 #include "korvex_app.h"
 #include "practice_folder.h"
 #include "qt_platform.h"
-#include "quit_signals.h"
+#include "common/qt/quit_signals.h"
 #include "run_progress_window.h"
 #include "start_hook.h"
 
@@ -51,7 +50,7 @@ int main(int argc, char* argv[])
     // A logout, a closed terminal or Ctrl+C ends the trainer as its exit button does. The loops
     // end first, so that a countdown or a lesson that was waiting has finished when it is saved.
     bool quitBySignal = false;
-    const korvex::QuitSignals quitSignals([&] {
+    const trainers::QuitSignals quitSignals([&] {
         quitBySignal = true;
         platform.EndMessageLoops();
     });

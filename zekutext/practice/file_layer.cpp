@@ -1,6 +1,6 @@
 #include "practice/file_layer.h"
 
-#include "practice/open_regular.h"
+#include "common/open_regular.h"
 
 #include <cerrno>
 #include <string>
@@ -143,7 +143,7 @@ private:
 FilePtr PosixFileLayer::Open(const std::string& name, OpenMode mode)
 {
     std::filesystem::path path = PathOf(name);
-    const int fd = OpenRegular(path.c_str(), OpenFlags(mode));
+    const int fd = trainers::OpenRegular(path.c_str(), OpenFlags(mode));
     if (fd < 0) return nullptr;
     switch (mode) {
     case OpenMode::ReadText: return FilePtr(OpenTextStream(fd, "r"));
@@ -160,8 +160,8 @@ int PosixFileLayer::CheckWritable(const std::string& name)
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) return errno == ENOENT ? 0 : errno;
     if (!S_ISREG(info.st_mode)) return kNotARegularFile;
-    const int fd = OpenRegular(path.c_str(), O_WRONLY);
-    if (fd == kOpenedNoRegularFile) return kNotARegularFile;
+    const int fd = trainers::OpenRegular(path.c_str(), O_WRONLY);
+    if (fd == trainers::kOpenedNoRegularFile) return kNotARegularFile;
     if (fd < 0) return errno;
     ::close(fd);
     return 0;
@@ -192,8 +192,8 @@ int PosixFileLayer::OpenForAppend(const std::string& name, std::unique_ptr<Outpu
     struct stat before {};
     if (::stat(path.c_str(), &before) == 0 && !S_ISREG(before.st_mode)) return kNotARegularFile;
     // A FIFO put in place of the log meanwhile is refused too.
-    const int fd = OpenRegular(path.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0666);
-    if (fd == kOpenedNoRegularFile) return kNotARegularFile;
+    const int fd = trainers::OpenRegular(path.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0666);
+    if (fd == trainers::kOpenedNoRegularFile) return kNotARegularFile;
     if (fd < 0) return errno;
     struct stat info {};
     if (::fstat(fd, &info) != 0) {

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "common/folder_lock.h"
+#include "common/practice_folder.h"
+
 #include <filesystem>
 #include <string>
-
-#include <sys/types.h>
 
 namespace zekutext {
 
@@ -11,27 +12,24 @@ namespace zekutext {
 inline constexpr const char* kSampleTextNames[] = {"zeku001.zkt", "zeku002.zkt", "zeku003.zkt",
                                                    "zeku004.zkt", "zeku005.zkt", "zeku006.zkt"};
 
-// The folder the program works in when none is named: "zekutext" in XDG_DATA_HOME when that is an
-// absolute path, else in ~/.local/share. Empty when there is no home folder either.
-std::filesystem::path DefaultPracticeFolder(const char* xdgDataHome, const char* home);
+inline constexpr trainers::ProgramFiles kProgramFiles{"zekutext", kSampleTextNames};
 
-// Where the sample texts of a program at `executable` are: share/zekutext beside its bin folder (an
-// installed program; the build tree is laid out the same way).
-std::filesystem::path SamplesFolderOf(const std::filesystem::path& executable);
+// The lock file that keeps a second copy of the program out of the practice folder.
+inline constexpr char kFolderLockFileName[] = "zekutext.lock";
 
-// Creates `folder` with any missing parents (new folders get `mode`, less the umask) and copies in
-// each sample text from `samples` that it lacks. An existing name (a learner's file, a link, a
-// folder) is never written to or through. 0 or the error (an errno value) that left no folder.
-int PreparePracticeFolder(const std::filesystem::path& folder, const std::filesystem::path& samples, mode_t mode);
+using trainers::FolderLock;
+using trainers::PracticeFolder;
 
-struct PracticeFolder {
-    std::filesystem::path path;
-    int error = 0; // 0, or what stopped the folder from being made or entered
-};
+// The program's own folder when none is named (see trainers::DefaultPracticeFolder).
+inline std::filesystem::path DefaultPracticeFolder(const char* xdgDataHome, const char* home)
+{
+    return trainers::DefaultPracticeFolder(kProgramFiles.name, xdgDataHome, home);
+}
 
-// Prepares the named folder, or the default one (private to the learner) when `named` is empty,
-// with the samples of the running program, and makes it the current directory, where the program
-// finds its texts and keeps its records.
-PracticeFolder EnterPracticeFolder(const std::string& named);
+// Prepares and enters the named folder or the program's own (see trainers::EnterPracticeFolder).
+inline PracticeFolder EnterPracticeFolder(const std::string& named)
+{
+    return trainers::EnterPracticeFolder(kProgramFiles, named);
+}
 
 } // namespace zekutext

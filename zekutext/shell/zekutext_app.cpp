@@ -5,15 +5,15 @@
 #include "lock_texts.h"
 #include "lost_display.h"
 #include "main_frame.h"
-#include "quit_signals.h"
 #include "shell_texts.h"
 #include "sjis_text.h"
 #include "zekutext_view.h"
 
 #include "history/history_store.h"
-#include "practice/folder_lock.h"
+#include "practice/practice_folder.h"
 #include "practice/record_files.h"
-#include "practice/open_regular.h"
+#include "common/open_regular.h"
+#include "common/qt/quit_signals.h"
 
 #include <QApplication>
 #include <QFile>
@@ -36,7 +36,7 @@ constexpr int kFailedStartExitCode = 1;
 // A FIFO or a directory is no document and must not block the start.
 bool CanOpenDocument(const QString& path)
 {
-    const int fd = OpenRegular(QFile::encodeName(path).constData(), O_RDONLY);
+    const int fd = trainers::OpenRegular(QFile::encodeName(path).constData(), O_RDONLY);
     if (fd < 0) return false;
     close(fd);
     return true;
@@ -122,7 +122,7 @@ int CZekutextApp::Run(const QStringList& arguments)
 {
     // A signal that comes during start-up is read once the message loop runs (or ends the message
     // box of a folder in use).
-    const QuitSignals quitSignals([this] {
+    const trainers::QuitSignals quitSignals([this] {
         quitBySignal_ = true;
         QCoreApplication::exit(0);
     });

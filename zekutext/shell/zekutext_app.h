@@ -5,10 +5,13 @@
 #include <atomic>
 #include <memory>
 
+namespace trainers {
+class FolderLock;
+}
+
 namespace zekutext {
 
 class CMainFrame;
-class FolderLock;
 
 // The program: start-up, the message loop, and the exit step that writes the records.
 class CZekutextApp {
@@ -39,7 +42,7 @@ private:
     // Every run that ends also goes to history.sqlite3 of the practice folder.
     void KeepHistory();
 
-    std::unique_ptr<FolderLock> lock_; // held until the records have been written
+    std::unique_ptr<trainers::FolderLock> lock_; // held until the records have been written
     std::unique_ptr<CMainFrame> frame_;
     bool quitBySignal_ = false;
     std::atomic<bool> exited_{false}; // the Wayland warning may come on another thread

@@ -3,7 +3,7 @@
 #include "main_frame.h"
 #include "zekutext_view.h"
 
-#include "practice/folder_lock.h"
+#include "practice/practice_folder.h"
 #include "practice/testing/fixture_files.h"
 
 #include "trainer_testing/application_environment.h"

@@ -6,7 +6,7 @@
 
 class QSocketNotifier;
 
-namespace zekutext {
+namespace trainers {
 
 // SIGTERM, SIGHUP and SIGINT (a desktop logout, a closed terminal, Ctrl+C) turned into a call from
 // the event loop. The signal handler only writes a byte into a pipe; the event loop reads it and
@@ -28,4 +28,4 @@ private:
     struct sigaction previous_[3] = {};
 };
 
-} // namespace zekutext
+} // namespace trainers

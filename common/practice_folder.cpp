@@ -1,6 +1,6 @@
-#include "practice/practice_folder.h"
+#include "common/practice_folder.h"
 
-#include "practice/open_regular.h"
+#include "common/open_regular.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -10,10 +10,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace zekutext {
+namespace trainers {
 namespace {
 
-constexpr char kProgramFolderName[] = "zekutext";
 constexpr mode_t kPrivateFolderMode = 0700;
 constexpr mode_t kNamedFolderMode = 0777;
 
@@ -78,46 +77,49 @@ std::filesystem::path RunningExecutable()
 
 } // namespace
 
-std::filesystem::path DefaultPracticeFolder(const char* xdgDataHome, const char* home)
+std::filesystem::path DefaultPracticeFolder(std::string_view program, const char* xdgDataHome, const char* home)
 {
-    if (xdgDataHome && *xdgDataHome == '/') return std::filesystem::path(xdgDataHome) / kProgramFolderName;
+    if (xdgDataHome && *xdgDataHome == '/') return std::filesystem::path(xdgDataHome) / program;
     std::string homeFolder = home ? home : "";
     if (homeFolder.empty()) {
         const passwd* user = getpwuid(getuid());
         if (user && user->pw_dir) homeFolder = user->pw_dir;
     }
     if (homeFolder.empty()) return {};
-    return std::filesystem::path(homeFolder) / ".local" / "share" / kProgramFolderName;
+    return std::filesystem::path(homeFolder) / ".local" / "share" / program;
 }
 
-std::filesystem::path SamplesFolderOf(const std::filesystem::path& executable)
+std::filesystem::path SamplesFolderOf(std::string_view program, const std::filesystem::path& executable)
 {
-    return executable.parent_path().parent_path() / "share" / kProgramFolderName;
+    return executable.parent_path().parent_path() / "share" / program;
 }
 
-int PreparePracticeFolder(const std::filesystem::path& folder, const std::filesystem::path& samples, mode_t mode)
+int PreparePracticeFolder(const std::filesystem::path& folder, const std::filesystem::path& samples,
+                          std::span<const char* const> sampleNames, mode_t mode)
 {
     if (const int error = MakeFolders(folder, mode); error != 0) return error;
     if (samples.empty()) return 0;
-    for (const char* name : kSampleTextNames) SeedSample(samples / name, folder / name);
+    for (const char* name : sampleNames) SeedSample(samples / name, folder / name);
     return 0;
 }
 
-PracticeFolder EnterPracticeFolder(const std::string& named)
+PracticeFolder EnterPracticeFolder(const ProgramFiles& program, const std::string& named)
 {
     PracticeFolder result;
     const bool useDefault = named.empty();
-    result.path = useDefault ? DefaultPracticeFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"))
+    result.path = useDefault ? DefaultPracticeFolder(program.name, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"))
                              : std::filesystem::path(named);
     if (result.path.empty()) {
         result.error = ENOENT;
         return result;
     }
     const std::filesystem::path executable = RunningExecutable();
-    const std::filesystem::path samples = executable.empty() ? std::filesystem::path() : SamplesFolderOf(executable);
-    result.error = PreparePracticeFolder(result.path, samples, useDefault ? kPrivateFolderMode : kNamedFolderMode);
+    const std::filesystem::path samples =
+        executable.empty() ? std::filesystem::path() : SamplesFolderOf(program.name, executable);
+    result.error = PreparePracticeFolder(result.path, samples, program.sampleNames,
+                                         useDefault ? kPrivateFolderMode : kNamedFolderMode);
     if (result.error == 0 && chdir(result.path.c_str()) != 0) result.error = errno;
     return result;
 }
 
-} // namespace zekutext
+} // namespace trainers

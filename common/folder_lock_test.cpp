@@ -1,4 +1,4 @@
-#include "folder_lock.h"
+#include "common/folder_lock.h"
 
 #include "trainer_testing/temp_folder.h"
 
@@ -9,12 +9,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace korvex {
+namespace trainers {
 namespace {
+
+// The lock file of a program, in the tests.
+constexpr char kFolderLockFileName[] = "trainer.lock";
 
 using LockState = FolderLock::LockState;
 
-// What a second copy of the trainer, a process of its own, finds when it tries the lock.
+// What a second copy of a program, a process of its own, finds when it tries the lock.
 LockState StateInAnotherProcess(const std::string& path)
 {
     const pid_t child = fork();
@@ -79,4 +82,4 @@ TEST(FolderLockTest, LockFileThatCannotBeCreatedIsNoObstacleAndAnExistingOneIsKe
 }
 
 } // namespace
-} // namespace korvex
+} // namespace trainers

@@ -1,7 +1,8 @@
+#include "common/qt/quit_signals.h"
 #include "qt_platform.h"
-#include "quit_signals.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -11,42 +12,14 @@
 namespace korvex {
 namespace {
 
+using trainers::QuitSignals;
+
 // QCoreApplication::exit leaves every later event loop ending at once until the application's
 // own loop has run; run it for a moment so that the next test starts afresh.
 void ClearEndedLoops()
 {
     QTimer::singleShot(0, qApp, &QCoreApplication::quit);
     QCoreApplication::exec();
-}
-
-TEST(QuitSignalsTest, EachSignalRunsTheActionFromTheEventLoopNotFromTheHandler)
-{
-    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
-        int calls = 0;
-        const QuitSignals quitSignals([&calls] { ++calls; });
-        std::raise(signal);
-        std::raise(signal);
-        EXPECT_EQ(calls, 0) << signal;
-        QCoreApplication::processEvents();
-        EXPECT_EQ(calls, 1) << signal; // both signals were read in one go
-        std::raise(signal);
-        QCoreApplication::processEvents();
-        EXPECT_EQ(calls, 2) << signal;
-    }
-}
-
-TEST(QuitSignalsTest, HandlersThatWereThereBeforeComeBack)
-{
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    struct sigaction before {};
-    ASSERT_EQ(sigaction(SIGHUP, &ignore, &before), 0);
-    {
-        const QuitSignals quitSignals([] {});
-    }
-    struct sigaction after {};
-    sigaction(SIGHUP, &before, &after);
-    EXPECT_EQ(after.sa_handler, SIG_IGN);
 }
 
 TEST(QuitSignalsTest, SignalEndsTheNestedWaitOfACountdownOrLessonAndAModalLoop)

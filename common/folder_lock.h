@@ -2,10 +2,7 @@
 
 #include <string>
 
-namespace korvex {
-
-// The lock file that keeps a second copy of the trainer out of the practice folder.
-constexpr char kFolderLockFileName[] = "korvex.lock";
+namespace trainers {
 
 // An advisory lock on a file of the practice folder, held while the object lives. The file is
 // created when missing and never removed; the system drops the lock with the process, however
@@ -13,7 +10,7 @@ constexpr char kFolderLockFileName[] = "korvex.lock";
 class FolderLock {
 public:
     enum class LockState {
-        Held,        // this copy of the trainer has the folder to itself
+        Held,        // this copy of the program has the folder to itself
         InUse,       // another process holds the lock
         Unavailable, // the lock file cannot be opened (a read-only folder): go on without a lock
     };
@@ -31,4 +28,4 @@ private:
     LockState state_ = LockState::Unavailable;
 };
 
-} // namespace korvex
+} // namespace trainers

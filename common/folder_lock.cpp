@@ -1,4 +1,4 @@
-#include "practice/folder_lock.h"
+#include "common/folder_lock.h"
 
 #include <cerrno>
 
@@ -6,21 +6,21 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-namespace zekutext {
+namespace trainers {
 namespace {
 
 // A lock file that another user created without write permission for us can still be locked
 // through a descriptor opened for reading. Never blocks on a FIFO of that name.
-int OpenLockFile(const std::string& fileName)
+int OpenLockFile(const std::string& path)
 {
-    const int fd = open(fileName.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
+    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
     if (fd >= 0) return fd;
-    return open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    return open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
 }
 
 } // namespace
 
-FolderLock::FolderLock(const std::string& fileName) : fd_(OpenLockFile(fileName))
+FolderLock::FolderLock(const std::string& path) : fd_(OpenLockFile(path))
 {
     if (fd_ < 0) return;
     int result;
@@ -42,4 +42,4 @@ FolderLock::~FolderLock()
     if (fd_ >= 0) close(fd_);
 }
 
-} // namespace zekutext
+} // namespace trainers

@@ -1,4 +1,4 @@
-#include "practice/open_regular.h"
+#include "common/open_regular.h"
 
 #include "trainer_testing/temp_folder.h"
 
@@ -11,7 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace zekutext {
+namespace trainers {
 namespace {
 
 TEST(OpenRegularTest, KeepsOnlyRegularFilesAndHandsThemOutBlocking)
@@ -53,4 +53,4 @@ TEST(OpenRegularTest, KeepsOnlyRegularFilesAndHandsThemOutBlocking)
 }
 
 } // namespace
-} // namespace zekutext
+} // namespace trainers

@@ -2,7 +2,7 @@
 
 #include <sys/types.h>
 
-namespace zekutext {
+namespace trainers {
 
 // What OpenRegular answers when the path holds something other than a regular file.
 constexpr int kOpenedNoRegularFile = -2;
@@ -13,4 +13,4 @@ constexpr int kOpenedNoRegularFile = -2;
 // with errno set, or kOpenedNoRegularFile.
 int OpenRegular(const char* path, int flags, mode_t mode = 0);
 
-} // namespace zekutext
+} // namespace trainers

@@ -1,4 +1,4 @@
-#include "practice/open_regular.h"
+#include "common/open_regular.h"
 
 #include <cerrno>
 
@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace zekutext {
+namespace trainers {
 
 int OpenRegular(const char* path, int flags, mode_t mode)
 {
@@ -25,4 +25,4 @@ int OpenRegular(const char* path, int flags, mode_t mode)
     return fd;
 }
 
-} // namespace zekutext
+} // namespace trainers

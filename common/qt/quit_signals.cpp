@@ -1,4 +1,4 @@
-#include "quit_signals.h"
+#include "common/qt/quit_signals.h"
 
 #include <QSocketNotifier>
 
@@ -8,7 +8,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace zekutext {
+namespace trainers {
 namespace {
 
 constexpr int kQuitSignals[] = {SIGTERM, SIGHUP, SIGINT};
@@ -57,4 +57,4 @@ void QuitSignals::Receive()
     if (action_) action_();
 }
 
-} // namespace zekutext
+} // namespace trainers
