@@ -304,52 +304,40 @@ WriteResult HistoryStore::Insert(const std::vector<Run>& runs)
         insertRun.Bind(10, run.speed);
         insertRun.Bind(11, run.aborted ? 1 : 0);
         insertRun.Bind(12, run.imported ? 1 : 0);
-        rc = insertRun.Step();
-        if (rc != SQLITE_DONE) return fail(rc);
-        insertRun.Reset();
+        if (rc = insertRun.Execute(); rc != SQLITE_DONE) return fail(rc);
         const std::int64_t id = sqlite3_last_insert_rowid(db_);
         const std::string_view day = LocalDateOf(run.startLocal);
         insertDay.Bind(1, ProgramText(run.program));
         insertDay.Bind(2, day);
         insertDay.Bind(3, run.startUtc);
-        rc = insertDay.Step();
-        if (rc != SQLITE_DONE) return fail(rc);
-        insertDay.Reset();
+        if (rc = insertDay.Execute(); rc != SQLITE_DONE) return fail(rc);
         for (const KeyTally& key : run.keys) {
             insertKey.Bind(1, id);
             insertKey.Bind(2, key.key);
             insertKey.Bind(3, key.name);
             insertKey.Bind(4, key.trials);
             insertKey.Bind(5, key.misses);
-            rc = insertKey.Step();
-            if (rc != SQLITE_DONE) return fail(rc);
-            insertKey.Reset();
+            if (rc = insertKey.Execute(); rc != SQLITE_DONE) return fail(rc);
             insertDayKey.Bind(1, ProgramText(run.program));
             insertDayKey.Bind(2, day);
             insertDayKey.Bind(3, key.key);
             insertDayKey.Bind(4, key.name);
             insertDayKey.Bind(5, key.trials);
             insertDayKey.Bind(6, key.misses);
-            rc = insertDayKey.Step();
-            if (rc != SQLITE_DONE) return fail(rc);
-            insertDayKey.Reset();
+            if (rc = insertDayKey.Execute(); rc != SQLITE_DONE) return fail(rc);
         }
         for (const Confusion& confusion : run.confusions) {
             insertConfusion.Bind(1, id);
             insertConfusion.Bind(2, confusion.expected);
             insertConfusion.Bind(3, confusion.typed);
             insertConfusion.Bind(4, confusion.count);
-            rc = insertConfusion.Step();
-            if (rc != SQLITE_DONE) return fail(rc);
-            insertConfusion.Reset();
+            if (rc = insertConfusion.Execute(); rc != SQLITE_DONE) return fail(rc);
             insertDayConfusion.Bind(1, ProgramText(run.program));
             insertDayConfusion.Bind(2, day);
             insertDayConfusion.Bind(3, confusion.expected);
             insertDayConfusion.Bind(4, confusion.typed);
             insertDayConfusion.Bind(5, confusion.count);
-            rc = insertDayConfusion.Step();
-            if (rc != SQLITE_DONE) return fail(rc);
-            insertDayConfusion.Reset();
+            if (rc = insertDayConfusion.Execute(); rc != SQLITE_DONE) return fail(rc);
         }
         result.id = id;
     }

@@ -34,6 +34,14 @@ public:
         sqlite3_reset(stmt_);
         sqlite3_clear_bindings(stmt_);
     }
+    // Runs a statement that gives no rows and makes it ready for its next bindings: SQLITE_DONE or
+    // an error code.
+    int Execute()
+    {
+        const int rc = Step();
+        Reset();
+        return rc;
+    }
 
     std::int64_t Int64(int column) const { return sqlite3_column_int64(stmt_, column); }
     int Int(int column) const { return sqlite3_column_int(stmt_, column); }

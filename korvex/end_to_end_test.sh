@@ -22,28 +22,6 @@ mkdir -p "$HOME"
 start_server
 export DISPLAY=$display
 
-# Starts the program in `from` with the arguments; sets `pid` and `window` (empty without one).
-start_program() { # from arguments...
-    local from=$1
-    shift
-    (cd "$from" && exec "$program" "$@") >>"$work/output" 2>&1 &
-    pid=$!
-    children+=("$pid")
-    window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
-    if [ -n "$window" ]; then
-        timeout 10 xdotool windowfocus --sync "$window" 2>/dev/null
-        sleep 0.5
-    fi
-}
-
-keys() { # keys...: typed into the focused window, one screen change at a time
-    local key
-    for key in "$@"; do
-        timeout 10 xdotool key --clearmodifiers "$key"
-        sleep 0.3
-    done
-}
-
 seeded() { # folder what: every lesson there, as the samples are
     local sample name
     for sample in "$samples"/*.txt; do

@@ -25,29 +25,6 @@ mkdir -p "$folder"
 printf 'abc\n' >"$folder/Lesson1.txt"
 history=$folder/history.sqlite3
 
-windows_of() { # pid: its visible windows, one a line
-    xdotool search --onlyvisible --pid "$1" 2>/dev/null
-}
-
-start_program() { # arguments...: sets `pid` and `window`
-    "$program" "$@" >>"$work/output" 2>&1 &
-    pid=$!
-    children+=("$pid")
-    window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
-    if [ -n "$window" ]; then
-        timeout 10 xdotool windowfocus --sync "$window" 2>/dev/null
-        sleep 0.5
-    fi
-}
-
-keys() {
-    local key
-    for key in "$@"; do
-        timeout 10 xdotool key --clearmodifiers "$key"
-        sleep 0.3
-    done
-}
-
 rows() { # the rows of the history's runs of Korvex (nothing while there is no history)
     [ -f "$history" ] && sqlite3 -readonly "$history" "SELECT count(*) FROM runs WHERE program = 'korvex'" 2>/dev/null
 }
@@ -60,7 +37,7 @@ wait_for_rows() { # count
     return 1
 }
 
-start_program --folder "$folder"
+start_program "$work" --folder "$folder"
 if [ -z "$window" ]; then
     fail "no trainer window"
 else
@@ -90,7 +67,7 @@ status=$?
 [ "$status" = 0 ] || fail "the trainer's exit status $status, not 0"
 
 # The progress window of its own, over the two runs.
-start_program --progress --folder "$folder"
+start_program "$work" --progress --folder "$folder"
 if [ -z "$window" ]; then
     fail "korvex --progress showed no window"
 else

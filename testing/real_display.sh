@@ -63,3 +63,30 @@ start_server() { # [WIDTHxHEIGHT]
     # shellcheck disable=SC2034 # read by the test that sources this
     display=:$(head -n 1 "$number_file")
 }
+
+# Starts $program in the folder `from` with the arguments and focuses its first visible window;
+# sets `pid` and `window` (empty when no window came).
+start_program() { # from arguments...
+    local from=$1
+    shift
+    (cd "$from" && exec "$program" "$@") >>"$work/output" 2>&1 &
+    pid=$!
+    children+=("$pid")
+    window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
+    if [ -n "$window" ]; then
+        timeout 10 xdotool windowfocus --sync "$window" 2>/dev/null
+        sleep 0.5
+    fi
+}
+
+keys() { # keys...: typed into the focused window, one screen change at a time
+    local key
+    for key in "$@"; do
+        timeout 10 xdotool key --clearmodifiers "$key"
+        sleep 0.3
+    done
+}
+
+windows_of() { # pid: its visible windows, one a line
+    xdotool search --onlyvisible --pid "$1" 2>/dev/null
+}

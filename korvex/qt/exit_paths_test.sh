@@ -24,7 +24,7 @@ new_folder() { # name: a fresh practice folder with the lesson texts
 }
 
 # Starts the program in a folder, clicking the named button once it runs; sets `pid`.
-start_program() { # folder [button]
+launch_program() { # folder [button]
     (cd "$1" && KORVEX_CLICK_AT_START=${2:-} exec "$program" --folder "$1") >>"$work/output" 2>&1 &
     pid=$!
     children+=("$pid")
@@ -53,7 +53,7 @@ for case in "${cases[@]}"; do
     what="SIG$signal $button"
     folder=$(new_folder "$signal-$button")
     [ "$button" = idle ] && button=
-    start_program "$folder" "$button"
+    launch_program "$folder" "$button"
     [ -n "$(window_of "$pid")" ] || fail "$what: no window"
     sleep "$after"
     kill "-$signal" "$pid"
@@ -65,10 +65,10 @@ done
 
 # A second copy in the folder of a running one: a message box, no record, exit status 1.
 folder=$(new_folder second-copy)
-start_program "$folder"
+launch_program "$folder"
 first=$pid
 [ -n "$(window_of "$first")" ] || fail "second copy: the first shows no window"
-start_program "$folder"
+launch_program "$folder"
 second=$pid
 box=$(window_of "$second")
 if [ -z "$box" ]; then

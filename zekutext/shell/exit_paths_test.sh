@@ -18,7 +18,7 @@ new_folder() { # name: a fresh practice folder with the sample texts
 }
 
 # Starts the program in a folder on a display; sets `pid`.
-start_program() { # folder display
+launch_program() { # folder display
     (cd "$1" && DISPLAY=$2 exec "$program" --folder "$1") >>"$work/output" 2>&1 &
     pid=$!
     children+=("$pid")
@@ -48,7 +48,7 @@ shared=$display
 
 for signal in TERM HUP INT; do
     folder=$(new_folder "signal-$signal")
-    start_program "$folder" "$shared"
+    launch_program "$folder" "$shared"
     [ -n "$(window_of "$pid" "$shared")" ] || fail "SIG$signal: no window"
     kill "-$signal" "$pid"
     wait_exit "$pid" 20
@@ -61,7 +61,7 @@ done
 start_server
 lost=$display
 folder=$(new_folder lost-display)
-start_program "$folder" "$lost"
+launch_program "$folder" "$lost"
 [ -n "$(window_of "$pid" "$lost")" ] || fail "lost display: no window"
 kill -TERM "$server"
 wait_exit "$pid" 20
@@ -71,10 +71,10 @@ check_records "$folder" "lost display"
 
 # A second copy in the folder of a running one: a message box, no records, exit status 1.
 folder=$(new_folder second-copy)
-start_program "$folder" "$shared"
+launch_program "$folder" "$shared"
 first=$pid
 [ -n "$(window_of "$first" "$shared")" ] || fail "second copy: the first shows no window"
-start_program "$folder" "$shared"
+launch_program "$folder" "$shared"
 second=$pid
 box=$(window_of "$second" "$shared")
 if [ -z "$box" ]; then

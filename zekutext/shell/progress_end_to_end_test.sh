@@ -29,29 +29,6 @@ printf '01/03/09 22:56:30 zeku001.zkt  450字 236.4字( 47.3ﾜｰﾄﾞ)/分   
     iconv -f UTF-8 -t CP932 >"$folder/zekutext.spd"
 history=$folder/history.sqlite3
 
-windows_of() { # pid: its visible windows, one a line
-    xdotool search --onlyvisible --pid "$1" 2>/dev/null
-}
-
-start_program() { # arguments...: sets `pid` and `window`
-    "$program" "$@" >>"$work/output" 2>&1 &
-    pid=$!
-    children+=("$pid")
-    window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
-    if [ -n "$window" ]; then
-        timeout 10 xdotool windowfocus --sync "$window" 2>/dev/null
-        sleep 0.5
-    fi
-}
-
-keys() {
-    local key
-    for key in "$@"; do
-        timeout 10 xdotool key --clearmodifiers "$key"
-        sleep 0.3
-    done
-}
-
 query() { # sql: one answer from the history (nothing while there is none)
     [ -f "$history" ] && sqlite3 -readonly "$history" "$1" 2>/dev/null
 }
@@ -64,7 +41,7 @@ wait_for_runs() { # count: runs typed in this test, imported ones not counted
     return 1
 }
 
-start_program --folder "$folder"
+start_program "$work" --folder "$folder"
 if [ -z "$window" ]; then
     fail "no trainer window"
 else
@@ -96,7 +73,7 @@ status=$?
 grep -aq 'zeku001.zkt' "$folder/zekutext.sei" || fail "the record file holds no text 1"
 
 # The progress window of its own, over the history.
-start_program --progress --folder "$folder"
+start_program "$work" --progress --folder "$folder"
 if [ -z "$window" ]; then
     fail "zekutext --progress showed no window"
 else
