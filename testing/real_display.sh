@@ -49,10 +49,12 @@ wait_exit() { # pid seconds
     wait "$pid"
 }
 
-# Starts an X server on a free display, 1280 x 1024 unless a size is given; sets `display` and `server`.
-start_server() { # [WIDTHxHEIGHT]
-    local number_file=$work/display.$RANDOM tenths=100
-    Xvfb -displayfd 3 -nolisten tcp -screen 0 "${1:-1280x1024}x24" 3>"$number_file" 2>/dev/null &
+# Starts an X server on a free display, 1280 x 1024 unless a size is given, with any further Xvfb
+# options; sets `display` and `server`.
+start_server() { # [WIDTHxHEIGHT [options...]]
+    local number_file=$work/display.$RANDOM tenths=100 size=${1:-1280x1024}
+    shift $(($# > 0 ? 1 : 0))
+    Xvfb -displayfd 3 -nolisten tcp "$@" -screen 0 "${size}x24" 3>"$number_file" 2>/dev/null &
     server=$!
     children+=("$server")
     while [ ! -s "$number_file" ] && [ "$tenths" -gt 0 ] && running "$server"; do

@@ -1,6 +1,6 @@
 #include "button_pictures.h"
 #include "command_line.h"
-#include "desktop_fit.h"
+#include "common/qt/desktop_fit.h"
 #include "file_layer.h"
 #include "korvex_app.h"
 #include "practice_folder.h"
@@ -44,7 +44,7 @@ int main(int argc, char* argv[])
     // every locale, as the trainer has always shown them.
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName(QString::fromUtf8(korvex::kApplicationTitle));
-    korvex::FitDesktop(QIcon(korvex::LogoPicture()));
+    trainers::FitDesktop("korvex", QIcon(korvex::LogoPicture())); // korvex.desktop
 
     korvex::QtPlatform platform;
     // A logout, a closed terminal or Ctrl+C ends the trainer as its exit button does. The loops

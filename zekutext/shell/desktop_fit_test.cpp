@@ -1,4 +1,3 @@
-#include "desktop_fit.h"
 #include "main_frame.h"
 #include "zekutext_app.h"
 

@@ -8,68 +8,20 @@
 set -uo pipefail
 
 program=$(realpath "$1")
-for tool in Xvfb xdotool setxkbmap iconv localedef; do
+# shellcheck source-path=SCRIPTDIR source=../../testing/real_display.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../testing/real_display.sh"
+for tool in setxkbmap iconv localedef; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
-export QT_QPA_PLATFORM=xcb
-unset WAYLAND_DISPLAY
 
-work=$(mktemp -d)
 # Nothing of the learner's own is touched, whatever the program takes for its folder.
 export HOME=$work/home
 unset XDG_DATA_HOME
-server=
-programs=()
-failures=0
-
-cleanup() {
-    local pid
-    for pid in "${programs[@]}" $server; do kill -KILL "$pid" 2>/dev/null; done
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-# On a real display the system's D-Bus and font libraries keep some memory to the end; the leak
-# check of a sanitizer build is there for the program's own code.
-printf 'leak:libdbus-1.so\nleak:libfontconfig.so\n' >"$work/leaks.supp"
-export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$work/leaks.supp"
-
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
-running() { # pid: alive and not yet a zombie
-    local state
-    [ -r "/proc/$1/stat" ] || return 1
-    read -r _ _ state _ <"/proc/$1/stat" || return 1
-    [ "$state" != Z ]
-}
-
-# Exit status of a child that ends within the given seconds; 255 (after SIGKILL) when it does not.
-wait_exit() { # pid seconds
-    local pid=$1 tenths=$(($2 * 10))
-    while running "$pid" && [ "$tenths" -gt 0 ]; do
-        sleep 0.1
-        tenths=$((tenths - 1))
-    done
-    if running "$pid"; then
-        kill -KILL "$pid"
-        wait "$pid" 2>/dev/null
-        return 255
-    fi
-    wait "$pid"
-}
 
 # The free area of a 1366 x 768 laptop screen at 150 %. -noreset: the keyboard layout set below
 # must outlive the clients that come and go.
-Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 911x512x24 3>"$work/display" 2>/dev/null &
-server=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] || ! running "$server" && break
-    sleep 0.1
-done
-[ -s "$work/display" ] || { echo "FAIL: Xvfb did not start"; exit 1; }
-DISPLAY=:$(head -n 1 "$work/display")
-export DISPLAY
+start_server 911x512 -noreset
+export DISPLAY=$display
 
 # A German locale of our own: "0,5" where C writes "0.5".
 mkdir -p "$work/locales"
@@ -105,7 +57,7 @@ practise() { # folder keys...
     shift
     (cd "$folder" && exec "${environment[@]}" "$program" --folder "$folder") >>"$work/output" 2>&1 &
     pid=$!
-    programs+=("$pid")
+    children+=("$pid")
     window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
     window_size=
     if [ -n "$window" ]; then

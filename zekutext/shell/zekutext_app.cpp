@@ -1,7 +1,7 @@
 #include "zekutext_app.h"
 
 #include "app_icon.h"
-#include "desktop_fit.h"
+#include "common/qt/desktop_fit.h"
 #include "lock_texts.h"
 #include "lost_display.h"
 #include "main_frame.h"
@@ -57,7 +57,7 @@ CZekutextApp::~CZekutextApp() = default;
 bool CZekutextApp::InitInstance(const QStringList& arguments)
 {
     QCoreApplication::setApplicationName(QStringLiteral("zekutext"));
-    FitDesktop(MakeAppIcon());
+    trainers::FitDesktop("zekutext", MakeAppIcon()); // zekutext.desktop
 
     // A second copy would read the records of the first and overwrite them at its end. The lock is
     // taken before the view reads anything.

@@ -1,4 +1,4 @@
-#include "desktop_fit.h"
+#include "common/qt/desktop_fit.h"
 
 #include "trainer_testing/application_environment.h"
 
@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-namespace korvex {
+namespace trainers {
 namespace {
 
 TEST(DesktopFitTest, NamesTheEntryAndSpeaksJapaneseInQtsDialogs)
@@ -17,8 +17,8 @@ TEST(DesktopFitTest, NamesTheEntryAndSpeaksJapaneseInQtsDialogs)
 
     QPixmap picture(16, 16);
     picture.fill(Qt::red);
-    FitDesktop(QIcon(picture));
-    EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("korvex"));
+    FitDesktop("trainer", QIcon(picture));
+    EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("trainer"));
     EXPECT_FALSE(QGuiApplication::windowIcon().isNull());
 
     QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
@@ -27,4 +27,4 @@ TEST(DesktopFitTest, NamesTheEntryAndSpeaksJapaneseInQtsDialogs)
 }
 
 } // namespace
-} // namespace korvex
+} // namespace trainers

@@ -1,22 +1,22 @@
-#include "desktop_fit.h"
+#include "common/qt/desktop_fit.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
 
-namespace zekutext {
+namespace trainers {
 
-void FitDesktop(const QIcon& builtInIcon)
+void FitDesktop(const char* desktopName, const QIcon& builtInIcon)
 {
-    QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopName));
-    QGuiApplication::setWindowIcon(QIcon::fromTheme(QString::fromLatin1(kDesktopName), builtInIcon));
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(desktopName));
+    QGuiApplication::setWindowIcon(QIcon::fromTheme(QString::fromLatin1(desktopName), builtInIcon));
     LoadQtJapanese();
 }
 
 bool LoadQtJapanese()
 {
-    // The learner's desktop may speak any language; the program speaks Japanese in every one.
+    // The learner's desktop may speak any language; the programs speak Japanese in every one.
     auto* translator = new QTranslator(QCoreApplication::instance());
     if (translator->load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
         QCoreApplication::installTranslator(translator))
@@ -25,4 +25,4 @@ bool LoadQtJapanese()
     return false;
 }
 
-} // namespace zekutext
+} // namespace trainers
