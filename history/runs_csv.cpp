@@ -1,20 +1,37 @@
 #include "history/runs_csv.h"
 
+#include "common/open_regular.h"
+
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstring>
-#include <fstream>
+#include <string_view>
+#include <type_traits>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace history {
 namespace {
 
+constexpr char kNoRegularFile[] = "同じ名前でファイルでないもの（フォルダ、FIFO、デバイスなど）があります";
+
+bool StartsLikeAFormula(std::string_view field)
+{
+    return !field.empty() && std::string_view("=+-@\t\r").find(field.front()) != std::string_view::npos;
+}
+
 void AppendField(std::string& out, std::string_view field)
 {
-    if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
+    const bool neutralise = StartsLikeAFormula(field);
+    if (!neutralise && field.find_first_of(",\"\r\n") == std::string_view::npos) {
         out += field;
         return;
     }
     out += '"';
+    if (neutralise) out += '\'';
     for (char c : field) {
         if (c == '"') out += '"';
         out += c;
@@ -26,8 +43,17 @@ template <typename Number> void AppendNumber(std::string& out, Number value)
 {
     char text[32];
     const auto result = std::to_chars(text, text + sizeof text, value);
-    out.append(text, result.ptr);
+    const std::string_view written(text, static_cast<std::size_t>(result.ptr - text));
+    if constexpr (std::is_floating_point_v<Number>) {
+        if (!std::isfinite(value)) {
+            AppendField(out, written); // "-inf" is no number to a spreadsheet
+            return;
+        }
+    }
+    out += written;
 }
+
+std::string ReasonOf(int error) { return std::strerror(error); }
 
 } // namespace
 
@@ -38,7 +64,7 @@ std::string RunsCsv(const std::vector<Run>& runs)
     for (const Run& run : runs) {
         AppendField(out, run.startLocal);
         out += ',';
-        out += UtcTimeText(run.startUtc);
+        AppendField(out, UtcTimeText(run.startUtc)); // a damaged start before year 0 begins with '-'
         out += ',';
         out += ProgramText(run.program);
         out += ',';
@@ -63,16 +89,30 @@ std::string RunsCsv(const std::vector<Run>& runs)
 
 bool WriteRunsCsv(const std::string& path, const std::vector<Run>& runs, std::string& error)
 {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!file) {
-        error = std::strerror(errno);
+    const int fd = trainers::OpenRegular(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    if (fd < 0) {
+        const int openError = errno;
+        struct stat info {};
+        // A FIFO without a reader answers ENXIO, a folder EISDIR: both are the same refusal.
+        const bool noRegularFile =
+            fd == trainers::kOpenedNoRegularFile || (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode));
+        error = noRegularFile ? kNoRegularFile : ReasonOf(openError);
         return false;
     }
     const std::string csv = RunsCsv(runs);
-    file.write(csv.data(), static_cast<std::streamsize>(csv.size()));
-    file.close();
-    if (!file) {
-        error = std::strerror(errno);
+    std::size_t written = 0;
+    while (written < csv.size()) {
+        const ssize_t n = ::write(fd, csv.data() + written, csv.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            error = ReasonOf(n < 0 ? errno : ENOSPC);
+            ::close(fd);
+            return false;
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    if (::close(fd) != 0) {
+        error = ReasonOf(errno);
         return false;
     }
     return true;

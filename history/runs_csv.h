@@ -7,11 +7,18 @@
 
 // The runs as CSV: UTF-8, a header line, ISO 8601 times, fields quoted as RFC 4180 says, lines
 // ending in CR LF, numbers with a decimal point whatever the locale.
+//
+// A spreadsheet takes a cell that begins with = + - @ TAB or CR for a formula, so a text field that
+// begins with one of them (a title such as "=HYPERLINK(...)") is written quoted with a ' before it
+// and shows as the text it is. The number columns are not: they hold only what std::to_chars makes
+// of a number, which a spreadsheet reads as that number even when a damaged history holds a negative
+// one, and a column of numbers stays one. A number that is none (infinite, NaN) is written as text.
 namespace history {
 
 std::string RunsCsv(const std::vector<Run>& runs);
 
-// Writes RunsCsv to `path`; false with the reason in `error` when it cannot.
+// Writes RunsCsv to `path`, a regular file or a new one; false with the reason in `error` when it
+// cannot, or when `path` holds something else (a FIFO, a device, a folder), which is not waited for.
 bool WriteRunsCsv(const std::string& path, const std::vector<Run>& runs, std::string& error);
 
 } // namespace history

@@ -3,10 +3,22 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <climits>
 #include <clocale>
+#include <condition_variable>
+#include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <limits>
+#include <mutex>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace history {
 namespace {
@@ -73,17 +85,139 @@ TEST(RunsCsv, HeaderAndQuotedFields)
                    "\"「春\"\"の\"\"海」\nその二\",12.5,50,2,4,1,1\r\n");
 }
 
-TEST(RunsCsv, WritesTheFileOrSaysWhyNot)
+history::Run LessonRun()
+{
+    history::Run run;
+    run.startUtc = 1798000000;
+    run.startLocal = "2026-12-23T13:26:40+09:00";
+    run.kind = RunKind::Lesson;
+    run.name = "Lesson1.txt";
+    run.seconds = 12.5;
+    run.characters = 50;
+    run.misses = 2;
+    run.speed = 4;
+    return run;
+}
+
+constexpr char kHeader[] =
+    "start_local,start_utc,program,kind,name,title,seconds,characters,misses,speed,aborted,imported\r\n";
+
+TEST(RunsCsv, TextThatASpreadsheetWouldRunIsWrittenAsText)
+{
+    struct Case {
+        const char* title;
+        const char* field;
+    };
+    const Case cases[] = {
+        {"=cmd|' /C calc'!A0", "\"'=cmd|' /C calc'!A0\""},
+        {"+1+1", "\"'+1+1\""},
+        {"-3", "\"'-3\""}, // a title, however much it looks like a number
+        {"@SUM(A1:A9)", "\"'@SUM(A1:A9)\""},
+        {"\t=1", "\"'\t=1\""},
+        {"\r\n=1", "\"'\r\n=1\""},
+        {"=\"a\",b", "\"'=\"\"a\"\",b\""},
+        {"a=1", "a=1"},
+    };
+    for (const Case& c : cases) {
+        history::Run run = LessonRun();
+        run.title = c.title;
+        EXPECT_EQ(RunsCsv({run}), std::string(kHeader) +
+                                      "2026-12-23T13:26:40+09:00,2026-12-23T04:26:40Z,korvex,lesson,"
+                                      "Lesson1.txt," +
+                                      c.field + ",12.5,50,2,4,0,0\r\n")
+            << c.title;
+    }
+}
+
+TEST(RunsCsv, ADamagedRunKeepsItsNumbersAndNeutralisesItsTexts)
+{
+    history::Run run = LessonRun();
+    run.startLocal = "=1+1";
+    run.startUtc = -70000000000; // year -249
+    run.name = "@A1";
+    run.seconds = -1.5;
+    run.characters = -3;
+    run.misses = INT_MIN;
+    run.speed = -std::numeric_limits<double>::infinity();
+    EXPECT_EQ(RunsCsv({run}), std::string(kHeader) + "\"'=1+1\",\"'-249-10-15T19:33:20Z\",korvex,lesson,\"'@A1\",,"
+                                                     "-1.5,-3,-2147483648,\"'-inf\",0,0\r\n");
+    run.speed = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_NE(RunsCsv({run}).find(",nan,0,0\r\n"), std::string::npos);
+}
+
+TEST(RunsCsv, WritesTheFileWholeOrSaysWhyNot)
 {
     trainer_testing::TempFolder folder;
     std::string error;
     ASSERT_TRUE(WriteRunsCsv(folder.File("runs.csv"), {}, error)) << error;
-    std::ifstream file(folder.File("runs.csv"), std::ios::binary);
-    std::string line;
-    std::getline(file, line);
-    EXPECT_EQ(line, "start_local,start_utc,program,kind,name,title,seconds,characters,misses,speed,aborted,imported\r");
+    EXPECT_EQ(trainer_testing::ReadFileBytes(folder.File("runs.csv")), kHeader);
+
+    trainer_testing::WriteFileBytes(folder.File("old.csv"), std::string(4096, 'x'));
+    ASSERT_TRUE(WriteRunsCsv(folder.File("old.csv"), {LessonRun()}, error)) << error;
+    EXPECT_EQ(trainer_testing::ReadFileBytes(folder.File("old.csv")), RunsCsv({LessonRun()}));
 
     EXPECT_FALSE(WriteRunsCsv(folder.File("missing/runs.csv"), {}, error));
+    EXPECT_FALSE(error.empty());
+}
+
+// A FIFO, a device or a folder chosen in the save dialog: refused at once with a reason, nothing
+// written, even to a FIFO that nobody reads (where a blocking open would wait forever).
+TEST(RunsCsv, RefusesWhatIsNoFile)
+{
+    trainer_testing::TempFolder folder;
+    const std::string unread = folder.File("unread.fifo"), read = folder.File("read.fifo");
+    ASSERT_EQ(::mkfifo(unread.c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo(read.c_str(), 0600), 0);
+    const int reader = ::open(read.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    ASSERT_EQ(::mkdir(folder.File("folder").c_str(), 0700), 0);
+
+    for (const std::string& path : {unread, read, std::string("/dev/null"), folder.File("folder")}) {
+        SCOPED_TRACE(path);
+        std::mutex mutex;
+        std::condition_variable answered;
+        bool done = false, unblocked = false;
+        int late = -1; // open until the write is over, which would otherwise end on SIGPIPE
+        // Should the write wait for a reader after all, one comes, so that the test fails instead of hanging.
+        std::thread watchdog([&] {
+            std::unique_lock lock(mutex);
+            if (answered.wait_for(lock, std::chrono::seconds(10), [&] { return done; })) return;
+            unblocked = true;
+            late = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+        });
+        std::string error;
+        const bool written = WriteRunsCsv(path, {LessonRun()}, error);
+        {
+            std::lock_guard lock(mutex);
+            done = true;
+        }
+        answered.notify_one();
+        watchdog.join();
+        if (late >= 0) ::close(late);
+        EXPECT_FALSE(unblocked) << "the write waited for a reader";
+        EXPECT_FALSE(written);
+        EXPECT_NE(error.find("ファイルでないもの"), std::string::npos) << error;
+    }
+    char byte;
+    EXPECT_LT(::read(reader, &byte, 1), 1) << "bytes went into the FIFO";
+    ::close(reader);
+}
+
+TEST(RunsCsv, AWriteThatStopsShortIsAFailure)
+{
+    trainer_testing::TempFolder folder;
+    const std::vector<history::Run> runs(100, LessonRun());
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto savedSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 1000; // a full disk, as far as this file goes
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::string error;
+    const bool written = WriteRunsCsv(folder.File("runs.csv"), runs, error);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, savedSignal);
+    EXPECT_FALSE(written);
     EXPECT_FALSE(error.empty());
 }
 
