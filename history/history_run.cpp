@@ -4,6 +4,12 @@
 #include <ctime>
 
 namespace history {
+namespace {
+
+// A damaged history's start can lie so far ahead that the year does not fit an int.
+long long YearOf(const std::tm& time) { return time.tm_year + 1900LL; }
+
+} // namespace
 
 std::string_view ProgramText(Program program) { return program == Program::Korvex ? "korvex" : "zekutext"; }
 
@@ -25,7 +31,7 @@ std::string LocalTimeText(std::int64_t utc)
     const long offset = local.tm_gmtoff;
     const int minutes = static_cast<int>((offset < 0 ? -offset : offset) / 60 % (24 * 60));
     char text[64];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d%c%02d:%02d", local.tm_year + 1900, local.tm_mon + 1,
+    std::snprintf(text, sizeof text, "%04lld-%02d-%02dT%02d:%02d:%02d%c%02d:%02d", YearOf(local), local.tm_mon + 1,
                   local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, offset < 0 ? '-' : '+', minutes / 60,
                   minutes % 60);
     return text;
@@ -37,8 +43,8 @@ std::string UtcTimeText(std::int64_t utc)
     std::tm t{};
     gmtime_r(&time, &t);
     char text[64];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02dZ", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday,
-                  t.tm_hour, t.tm_min, t.tm_sec);
+    std::snprintf(text, sizeof text, "%04lld-%02d-%02dT%02d:%02d:%02dZ", YearOf(t), t.tm_mon + 1, t.tm_mday, t.tm_hour,
+                  t.tm_min, t.tm_sec);
     return text;
 }
 

@@ -48,6 +48,7 @@ TEST(RunTimes, LocalTimeCarriesTheOffsetAndUtcTheZ)
         EXPECT_EQ(LocalTimeText(c.utc), c.local) << c.zone;
     }
     EXPECT_EQ(UtcTimeText(1798000000), "2026-12-23T04:26:40Z");
+    EXPECT_EQ(UtcTimeText(67767976233316800 + 2 * 366 * 86400), "2147483649-12-30T12:00:00Z"); // year past INT_MAX
     if (saved)
         SetZone(savedZone.c_str());
     else {
