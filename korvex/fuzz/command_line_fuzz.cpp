@@ -1,0 +1,102 @@
+// Any argument vector (the input's NUL bytes part the arguments): the parser answers with one of
+// its actions and keeps to the rules it documents. "--folder DIR" and "--folder=DIR" name the
+// folder as given, "--progress" asks for the progress window, "--help" ("-h") and "--version" answer
+// at once, and anything else, or a folder left empty, is a usage error with its reason.
+#include "command_line.h"
+
+#include "fuzz_check.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+using korvex::CommandLine;
+using Action = CommandLine::Action;
+
+namespace {
+
+std::vector<std::string> Arguments(const std::uint8_t* data, std::size_t size)
+{
+    std::vector<std::string> arguments;
+    if (size == 0) return arguments;
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    for (std::size_t from = 0;;) {
+        const std::size_t end = input.find('\0', from);
+        arguments.emplace_back(input.substr(from, end - from));
+        if (end == std::string_view::npos) break;
+        from = end + 1;
+    }
+    return arguments;
+}
+
+CommandLine Parse(const std::vector<std::string>& arguments)
+{
+    std::vector<const char*> argv{"korvex"};
+    for (const std::string& argument : arguments) argv.push_back(argument.c_str());
+    argv.push_back(nullptr);
+    return korvex::ParseCommandLine(static_cast<int>(argv.size() - 1), argv.data());
+}
+
+// What the documented rules answer, and the folder they name.
+struct Expected {
+    Action action = Action::Run;
+    std::string folder;
+};
+
+Expected FollowTheRules(const std::vector<std::string>& arguments)
+{
+    Expected expected;
+    bool progress = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string_view argument = arguments[i];
+        if (argument == "--help" || argument == "-h") return {Action::Help, expected.folder};
+        if (argument == "--version") return {Action::Version, expected.folder};
+        if (argument == "--progress") {
+            progress = true;
+            continue;
+        }
+        if (argument == "--folder" && i + 1 < arguments.size())
+            expected.folder = arguments[++i];
+        else if (argument.starts_with("--folder="))
+            expected.folder = argument.substr(9);
+        else
+            return {Action::Usage, expected.folder};
+        if (expected.folder.empty()) return {Action::Usage, expected.folder};
+    }
+    expected.action = progress ? Action::Progress : Action::Run;
+    return expected;
+}
+
+bool GivenAsFolder(const std::vector<std::string>& arguments, const std::string& folder)
+{
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        if (arguments[i] == "--folder" && i + 1 < arguments.size() && arguments[i + 1] == folder) return true;
+        if (arguments[i] == "--folder=" + folder) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    std::vector<std::string> arguments = Arguments(data, size);
+    if (arguments.size() > 64) return 0;
+    const CommandLine parsed = Parse(arguments);
+
+    FUZZ_CHECK(parsed.action == Action::Run || parsed.action == Action::Progress || parsed.action == Action::Help ||
+                   parsed.action == Action::Version || parsed.action == Action::Usage,
+               "one of the known actions");
+    FUZZ_CHECK(parsed.problem.empty() == (parsed.action != Action::Usage), "a reason exactly for a usage error");
+    FUZZ_CHECK(parsed.folder.empty() || GivenAsFolder(arguments, parsed.folder), "the folder as given");
+    const Expected expected = FollowTheRules(arguments);
+    FUZZ_CHECK(parsed.action == expected.action, "the action the rules give");
+    if (parsed.action == Action::Run || parsed.action == Action::Progress)
+        FUZZ_CHECK(parsed.folder == expected.folder, "the last folder named");
+
+    arguments.insert(arguments.begin(), size % 2 ? "--help" : "--version");
+    FUZZ_CHECK(Parse(arguments).action == (size % 2 ? Action::Help : Action::Version),
+               "--help and --version first answer whatever follows");
+    return 0;
+}
