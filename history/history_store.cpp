@@ -213,10 +213,14 @@ Attempt OpenReadOnly(const std::string& path, Connection& connection)
     return CheckColumns(db);
 }
 
-// Whether the file at `path` is a newer program's history, asked over a read-only connection so that
-// such a file is not written into, not even its journal.
+// Whether the file at `path` is a newer program's history, when a WAL beside it may hold what that
+// program committed last: asked over a read-only connection then, since the read-write one would copy
+// those pages into the file as it closes. Without a WAL the read-write open asks, which leaves no
+// files behind.
 Attempt CheckNotNewer(const std::string& path)
 {
+    std::error_code error;
+    if (!fs::exists(path + "-wal", error)) return {};
     Connection probe;
     Attempt attempt = OpenReadOnly(path, probe);
     return attempt.newer ? attempt : Attempt{};
