@@ -440,6 +440,20 @@ TEST(HistoryStore, ThisVersionWithAMissingColumnIsDamaged)
     EXPECT_TRUE(writer.store->Add(KorvexRun(2000, {{65, "A", 1, 0}})).ok());
 }
 
+// Another program changed the table under an open store: the write names what it missed.
+TEST(HistoryStore, AWriteIntoAChangedTableNamesWhatIsMissing)
+{
+    trainer_testing::TempFolder folder;
+    const std::string path = folder.File(kHistoryFileName);
+    OpenResult opened = HistoryStore::Open(path, OpenMode::ReadWrite);
+    ASSERT_TRUE(opened.store);
+    ASSERT_EQ(OtherConnection(path).Exec("ALTER TABLE runs RENAME COLUMN title TO heading"), SQLITE_OK);
+    const WriteResult written = opened.store->Add(KorvexRun(1000, {}));
+    EXPECT_FALSE(written.ok());
+    ExpectRealReason(written.reason);
+    EXPECT_NE(written.reason.find("title"), std::string::npos) << written.reason;
+}
+
 // Rows as a hand-made or damaged file may hold them, of any type in any column.
 TEST(HistoryStore, HostileFiguresAreClampedAndSumsDoNotOverflow)
 {
