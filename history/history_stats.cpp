@@ -14,8 +14,7 @@ double Sane(double value, double bound) { return value > 0 ? std::min(value, bou
 int Sane(int value) { return std::clamp(value, 0, kMaxCount); }
 
 // Adds a count, stopping at the largest value of the sum's type rather than overflowing.
-template <typename Sum>
-void AddCount(Sum& sum, int value)
+template <typename Sum> void AddCount(Sum& sum, int value)
 {
     const Sum room = std::numeric_limits<Sum>::max() - sum;
     sum = Sane(value) > room ? std::numeric_limits<Sum>::max() : sum + Sane(value);

@@ -474,8 +474,7 @@ std::vector<Run> HistoryStore::Runs(Program program, std::int64_t fromUtc, std::
         if (run != byId.end()) runs[run->second].keys.push_back({keys.Int(1), keys.Text(2), keys.Int(3), keys.Int(4)});
     }
     Statement confusions(db_, ("SELECT d.run_id, d.expected, d.typed, " + Clamped("d.count", kMaxCount) +
-                               " FROM run_confusions d WHERE 1" + ids +
-                               " ORDER BY d.run_id, d.expected, d.typed")
+                               " FROM run_confusions d WHERE 1" + ids + " ORDER BY d.run_id, d.expected, d.typed")
                                   .c_str());
     BindSpan(confusions, 1, program, fromUtc, toUtc);
     while (confusions.Step() == SQLITE_ROW) {

@@ -82,7 +82,8 @@ void KeyProgressPanel::ShowKey(int code)
                                 {}};
     if (store_)
         for (const history::KeyDay& day : store_->KeyDays(history::Program::Korvex, code, span_.fromUtc, span_.toUtc))
-            if (const std::optional<std::int64_t> noon = NoonOf(day.date)) misses.points.push_back({*noon, day.ratio * 100});
+            if (const std::optional<std::int64_t> noon = NoonOf(day.date))
+                misses.points.push_back({*noon, day.ratio * 100});
 
     // All time starts at the first day with trials, not at the epoch; the axis takes in the whole
     // first and last day, whose noons may lie outside the span.
