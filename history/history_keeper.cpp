@@ -47,6 +47,7 @@ std::string KeepFailureText(const KeepFailure& failure)
     if (!text.empty()) text += "\n";
     text += "学習の履歴を " + failure.file + " に残せませんでした";
     if (failure.problem == Problem::Locked) text += "(ほかのプログラムが使っています)";
+    if (failure.problem == Problem::Newer) text += "(新しい版のプログラムが書いた履歴なので、そのままにしてあります)";
     if (!failure.reason.empty()) text += ": " + failure.reason;
     text += "。\n練習と記録はこれまでどおり続けられます。";
     return text;

@@ -1,6 +1,7 @@
 #include "history/history_keeper.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -116,6 +117,36 @@ TEST_F(HistoryKeeperTest, TheCreatedHookRunsOnceBeforeTheFirstRun)
     });
     later.Keep(SomeRun(1'700'000'200));
     EXPECT_EQ(calls, 1); // the database was there already
+}
+
+TEST_F(HistoryKeeperTest, ANewerProgramsHistoryIsToldOnceAndLeftAsItIs)
+{
+    {
+        HistoryKeeper first(path_);
+        ASSERT_EQ(first.Keep(SomeRun(1'700'000'000)), std::nullopt);
+    }
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, "PRAGMA user_version = 7", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+    std::ifstream before(path_, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(before), {}};
+
+    HistoryKeeper keeper(path_);
+    const std::optional<KeepFailure> failure = keeper.Keep(SomeRun(1'700'000'100));
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->problem, Problem::Newer);
+    EXPECT_TRUE(failure->movedAside.empty());
+    const std::string text = KeepFailureText(*failure);
+    EXPECT_NE(text.find(path_), std::string::npos) << text;
+    EXPECT_NE(text.find("新しい版"), std::string::npos) << text;
+    EXPECT_EQ(keeper.Keep(SomeRun(1'700'000'200)), std::nullopt) << "told once";
+
+    std::ifstream after(path_, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(after), {}), bytes);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
 }
 
 } // namespace

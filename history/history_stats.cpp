@@ -2,10 +2,25 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <utility>
 
 namespace history {
+namespace {
+
+// A figure of a run as the reader believes it: 0 … bound, and 0 for NaN (runs may come from anywhere).
+double Sane(double value, double bound) { return value > 0 ? std::min(value, bound) : 0; }
+int Sane(int value) { return std::clamp(value, 0, kMaxCount); }
+
+// Adds a count, stopping at the largest value of the sum's type rather than overflowing.
+template <typename Sum> void AddCount(Sum& sum, int value)
+{
+    const Sum room = std::numeric_limits<Sum>::max() - sum;
+    sum = Sane(value) > room ? std::numeric_limits<Sum>::max() : sum + Sane(value);
+}
+
+} // namespace
 
 Span LastDays(std::int64_t nowUtc, int days)
 {
@@ -26,8 +41,8 @@ std::vector<TrendPoint> SpeedTrend(const std::vector<Run>& runs, int window)
     double sum = 0;
     for (const Run& run : runs) {
         if (run.aborted) continue;
-        points.push_back({run.startUtc, run.speed, 0});
-        sum += run.speed;
+        points.push_back({run.startUtc, Sane(run.speed, kMaxSpeed), 0});
+        sum += points.back().speed;
         if (points.size() > width) sum -= points[points.size() - 1 - width].speed;
         points.back().trend = sum / static_cast<double>(std::min(points.size(), width));
     }
@@ -39,7 +54,8 @@ std::vector<AccuracyPoint> Accuracy(const std::vector<Run>& runs)
     std::vector<AccuracyPoint> points;
     for (const Run& run : runs) {
         if (run.characters <= 0 || run.imported) continue;
-        points.push_back({run.startUtc, 1.0 - static_cast<double>(run.misses) / run.characters});
+        const double share = static_cast<double>(Sane(run.misses)) / Sane(run.characters);
+        points.push_back({run.startUtc, 1.0 - std::min(share, 1.0)});
     }
     return points;
 }
@@ -52,9 +68,9 @@ std::vector<DayTotal> DailyTotals(const std::vector<Run>& runs)
         auto found = days.find(date);
         if (found == days.end()) found = days.emplace(std::string(date), DayTotal{std::string(date)}).first;
         DayTotal& day = found->second;
-        ++day.runs;
-        day.seconds += run.seconds;
-        day.characters += run.characters;
+        AddCount(day.runs, 1);
+        day.seconds += Sane(run.seconds, kMaxRunSeconds);
+        AddCount(day.characters, run.characters);
     }
     std::vector<DayTotal> totals;
     for (auto& entry : days) totals.push_back(std::move(entry.second));
@@ -65,11 +81,18 @@ Totals SumTotals(const std::vector<Run>& runs)
 {
     Totals totals;
     for (const Run& run : runs) {
-        ++totals.runs;
-        totals.seconds += run.seconds;
-        totals.characters += run.characters;
+        AddCount(totals.runs, 1);
+        totals.seconds += Sane(run.seconds, kMaxRunSeconds);
+        AddCount(totals.characters, run.characters);
     }
     return totals;
+}
+
+long long RoundedMinutes(double seconds)
+{
+    // Far beyond any history, and far inside what llround can give.
+    constexpr double kMostSeconds = 1e15;
+    return std::llround(Sane(seconds, kMostSeconds) / 60);
 }
 
 std::vector<KeyTally> SumKeyTallies(const std::vector<Run>& runs)
@@ -78,8 +101,8 @@ std::vector<KeyTally> SumKeyTallies(const std::vector<Run>& runs)
     for (const Run& run : runs) {
         for (const KeyTally& key : run.keys) {
             KeyTally& sum = keys.try_emplace(key.key, KeyTally{key.key, key.name}).first->second;
-            sum.trials += key.trials;
-            sum.misses += key.misses;
+            AddCount(sum.trials, key.trials);
+            AddCount(sum.misses, key.misses);
         }
     }
     std::vector<KeyTally> tallies;
@@ -95,10 +118,11 @@ std::vector<KeyMissRatio> KeyMissRatios(const std::vector<KeyTally>& span, const
     std::vector<KeyMissRatio> ratios;
     for (const KeyTally& key : span) {
         if (key.trials <= 0) continue;
-        KeyMissRatio ratio{key.key, key.name, key.trials, key.misses, static_cast<double>(key.misses) / key.trials};
+        const int misses = std::max(key.misses, 0);
+        KeyMissRatio ratio{key.key, key.name, key.trials, misses, static_cast<double>(misses) / key.trials};
         const auto found = previous.find(key.key);
         const KeyTally* old = found == previous.end() ? nullptr : found->second;
-        if (old && old->trials > 0) ratio.previousRatio = static_cast<double>(old->misses) / old->trials;
+        if (old && old->trials > 0) ratio.previousRatio = static_cast<double>(std::max(old->misses, 0)) / old->trials;
         if (old && key.trials >= minTrials && old->trials >= minTrials) {
             const double difference = ratio.ratio - ratio.previousRatio;
             ratio.change = std::abs(difference) < kSameRatioBand ? Change::Same
@@ -125,8 +149,8 @@ std::vector<KeyDay> KeyMissRatioByDay(const std::vector<Run>& runs, int key)
             const std::string_view date = LocalDateOf(run.startLocal);
             auto found = days.find(date);
             if (found == days.end()) found = days.emplace(std::string(date), KeyDay{std::string(date)}).first;
-            found->second.trials += tally.trials;
-            found->second.misses += tally.misses;
+            AddCount(found->second.trials, tally.trials);
+            AddCount(found->second.misses, tally.misses);
         }
     }
     std::vector<KeyDay> result;
@@ -142,7 +166,7 @@ std::vector<Confusion> TopConfusions(const std::vector<Run>& runs, std::size_t c
     std::map<std::pair<std::string, std::string>, int> sums;
     for (const Run& run : runs) {
         for (const Confusion& confusion : run.confusions)
-            sums[{confusion.expected, confusion.typed}] += confusion.count;
+            if (confusion.count > 0) AddCount(sums[{confusion.expected, confusion.typed}], confusion.count);
     }
     std::vector<Confusion> top;
     for (const auto& [pair, sum] : sums) top.push_back({pair.first, pair.second, sum});

@@ -14,6 +14,13 @@ constexpr int kTrendWindow = 10;        // runs in the moving average
 constexpr int kMinKeyTrials = 20;       // fewer trials of a key in a span: no better/worse for it
 constexpr double kSameRatioBand = 0.01; // miss ratios closer than this count as the same
 
+// The largest figures believed of one run, and of one day's sums of a key or a confusion: a history
+// may hold rows made by hand or damaged, and whatever lies beyond these is read as the bound, whatever
+// lies below zero (or is no number at all) as zero. Sums of them stop at the largest value of their type.
+constexpr double kMaxRunSeconds = 24 * 60 * 60; // a run lasts at most a day
+constexpr int kMaxCount = 10'000'000;           // characters, misses, trials, a confusion's count
+constexpr double kMaxSpeed = 100'000;           // in either program's unit
+
 // A span of time, fromUtc <= t < toUtc.
 struct Span {
     std::int64_t fromUtc = 0;
@@ -54,6 +61,8 @@ struct Totals {
     long long characters = 0;
 };
 Totals SumTotals(const std::vector<Run>& runs);
+// Seconds as whole minutes, rounded, for the totals line; 0 for what is no time at all.
+long long RoundedMinutes(double seconds);
 
 enum class Change { Better, Worse, Same, NoComparison };
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 namespace history {
 namespace {
 
@@ -173,6 +176,44 @@ TEST(HistoryStats, TenMostFrequentConfusionsWithStableTies)
     EXPECT_EQ(top[5], (Confusion{"B", "x", 1}));
     EXPECT_EQ(top[9], (Confusion{"F", "x", 1}));
     EXPECT_EQ(TopConfusions({first}, 2).size(), 2u);
+}
+
+// Runs as a hand-made file may give them: the sums saturate and no figure is below zero or no number.
+TEST(HistoryStats, HostileFiguresNeitherOverflowNorGoNegative)
+{
+    std::vector<history::Run> runs;
+    for (int i = 0; i < 300; ++i) {
+        history::Run run = WithKeys({{65, "A", 2'000'000'000, -5}});
+        run.seconds = i % 2 ? std::numeric_limits<double>::infinity() : std::nan("");
+        run.characters = i % 2 ? 2'000'000'000 : -2'000'000'000;
+        run.misses = 2'000'000'000;
+        run.speed = i % 2 ? -std::numeric_limits<double>::infinity() : 1e300;
+        run.confusions = {{"A", "S", 2'000'000'000}, {"A", "D", -3}};
+        runs.push_back(std::move(run));
+    }
+    const Totals totals = SumTotals(runs);
+    EXPECT_EQ(totals.runs, 300);
+    EXPECT_EQ(totals.seconds, 150 * kMaxRunSeconds);
+    EXPECT_EQ(totals.characters, 150LL * kMaxCount);
+    EXPECT_EQ(RoundedMinutes(totals.seconds), 150 * 24 * 60);
+    for (const double seconds : {std::nan(""), -1.0, -std::numeric_limits<double>::infinity()})
+        EXPECT_EQ(RoundedMinutes(seconds), 0);
+    EXPECT_GT(RoundedMinutes(std::numeric_limits<double>::infinity()), 0);
+
+    const std::vector<DayTotal> days = DailyTotals(runs);
+    ASSERT_EQ(days.size(), 1u);
+    EXPECT_EQ(days[0].seconds, totals.seconds);
+    EXPECT_EQ(days[0].characters, totals.characters);
+
+    constexpr int kMost = std::numeric_limits<int>::max();
+    EXPECT_EQ(SumKeyTallies(runs), (std::vector<KeyTally>{{65, "A", kMost, 0}}));
+    EXPECT_EQ(KeyMissRatioByDay(runs, 65), (std::vector<KeyDay>{{"2026-12-22", kMost, 0, 0.0}}));
+    EXPECT_EQ(TopConfusions(runs), (std::vector<Confusion>{{"A", "S", kMost}}));
+    for (const TrendPoint& point : SpeedTrend(runs)) {
+        EXPECT_GE(point.speed, 0);
+        EXPECT_LE(point.trend, kMaxSpeed);
+    }
+    for (const AccuracyPoint& point : Accuracy(runs)) EXPECT_EQ(point.accuracy, 0.0) << "more misses than characters";
 }
 
 } // namespace

@@ -34,10 +34,15 @@ Problem ProblemOf(int rc)
     }
 }
 
+// SQLite's words for the failure `rc` of the call just made on `db`, with the system's error when that
+// call had one. Taken at once: the next call on `db`, or closing it, replaces them, and a message of
+// a call that succeeded would read "not an error".
 std::string ReasonOf(sqlite3* db, int rc)
 {
-    std::string reason = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-    const int error = db ? sqlite3_system_errno(db) : 0;
+    if (rc == SQLITE_OK || rc == SQLITE_ROW || rc == SQLITE_DONE) rc = SQLITE_ERROR;
+    const bool fromDb = db && sqlite3_errcode(db) != SQLITE_OK;
+    std::string reason = fromDb ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    const int error = fromDb ? sqlite3_system_errno(db) : 0;
     if (error != 0) reason += std::string(" (") + std::strerror(error) + ")";
     return reason;
 }
@@ -67,14 +72,62 @@ private:
     bool open_ = false;
 };
 
-// The first result of a statement as text; the code when it yields no row.
-int QueryText(sqlite3* db, const char* sql, std::string& text)
+struct Attempt {
+    int rc = SQLITE_OK;
+    std::string reason;
+    bool newer = false; // the schema version is above ours
+};
+
+Attempt Failure(sqlite3* db, int rc) { return {rc == SQLITE_OK ? SQLITE_ERROR : rc, ReasonOf(db, rc)}; }
+
+Problem ProblemOf(const Attempt& attempt) { return attempt.newer ? Problem::Newer : ProblemOf(attempt.rc); }
+
+// The first result of a statement as text.
+Attempt QueryText(sqlite3* db, const char* sql, std::string& text)
 {
     Statement statement(db, sql);
     const int rc = statement.Step();
-    if (rc != SQLITE_ROW) return rc == SQLITE_DONE ? SQLITE_ERROR : rc;
+    if (rc == SQLITE_DONE) return {SQLITE_ERROR, std::string(sql) + " gave no result"};
+    if (rc != SQLITE_ROW) return Failure(db, rc);
     text = statement.Text(0);
-    return SQLITE_OK;
+    return {};
+}
+
+// Newer when the schema version is above ours, an error when it cannot be read.
+Attempt CheckVersion(sqlite3* db, int& version)
+{
+    Statement statement(db, "PRAGMA user_version");
+    const int rc = statement.Step();
+    if (rc != SQLITE_ROW) return Failure(db, rc);
+    version = statement.Int(0);
+    if (version <= kSchemaVersion) return {};
+    Attempt newer{SQLITE_ERROR, "schema version " + std::to_string(version) + " is newer than this program's " +
+                                    std::to_string(kSchemaVersion)};
+    newer.newer = true;
+    return newer;
+}
+
+// Every table and column the store reads and writes, as the schema of kSchemaVersion has them.
+constexpr const char* kTablesAndColumns[][2] = {
+    {"runs", "id, start_utc, start_local, program, kind, name, title, seconds, characters, misses, speed, aborted, "
+             "imported"},
+    {"run_keys", "run_id, key, name, trials, misses"},
+    {"run_confusions", "run_id, expected, typed, count"},
+    {"days", "program, day, first_utc, last_utc"},
+    {"day_keys", "program, day, key, name, trials, misses"},
+    {"day_confusions", "program, day, expected, typed, count"},
+};
+
+// A database of this version lacks nothing this version made: damaged (SQLITE_CORRUPT) if it does,
+// with SQLite's words naming what is missing.
+Attempt CheckColumns(sqlite3* db)
+{
+    for (const auto& [table, columns] : kTablesAndColumns) {
+        const std::string sql = std::string("SELECT ") + columns + " FROM " + table + " LIMIT 0";
+        Statement statement(db, sql.c_str());
+        if (!statement.Prepared()) return {SQLITE_CORRUPT, statement.PrepareError()};
+    }
+    return {};
 }
 
 // "…damaged-20261222-104100", with "-2", "-3" … when that name (or its -wal/-shm) is taken.
@@ -111,59 +164,94 @@ bool MoveAside(const std::string& path, std::string& aside, std::string& reason)
     return true;
 }
 
-struct Attempt {
-    int rc = SQLITE_OK;
-    std::string reason;
-};
-
 // Opens the file read-write and checks it, sets WAL and brings the schema up to date.
 Attempt OpenReadWrite(const std::string& path, Connection& connection)
 {
     int rc = sqlite3_open_v2(path.c_str(), &connection.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc != SQLITE_OK) return {rc, ReasonOf(connection.db, rc)};
+    if (rc != SQLITE_OK) return Failure(connection.db, rc);
     sqlite3* db = connection.db;
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     std::string text;
-    rc = QueryText(db, "PRAGMA quick_check", text);
-    if (rc != SQLITE_OK) return {rc, ReasonOf(db, rc)};
+    if (Attempt checked = QueryText(db, "PRAGMA quick_check", text); checked.rc != SQLITE_OK) return checked;
     if (text != "ok") return {SQLITE_CORRUPT, text};
-    rc = QueryText(db, "PRAGMA journal_mode = WAL", text);
-    if (rc != SQLITE_OK) return {rc, ReasonOf(db, rc)};
+    // Before anything is written: a newer program's file is left as it is.
+    int version = 0;
+    if (Attempt checked = CheckVersion(db, version); checked.rc != SQLITE_OK) return checked;
+    if (Attempt set = QueryText(db, "PRAGMA journal_mode = WAL", text); set.rc != SQLITE_OK) return set;
     rc = sqlite3_exec(db, "PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return {rc, ReasonOf(db, rc)};
+    if (rc != SQLITE_OK) return Failure(db, rc);
+    Attempt done;
     rc = UpgradeSchema(db);
-    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) {
-        Attempt failed{rc, ReasonOf(db, rc)};
-        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-        return failed;
+    if (rc != SQLITE_OK) done = Failure(db, rc);
+    if (rc == SQLITE_OK) done = CheckColumns(db);
+    if (done.rc == SQLITE_OK) {
+        rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) done = Failure(db, rc);
     }
-    return {};
+    if (done.rc != SQLITE_OK) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return done;
 }
 
 Attempt OpenReadOnly(const std::string& path, Connection& connection)
 {
     int rc = sqlite3_open_v2(path.c_str(), &connection.db, SQLITE_OPEN_READONLY, nullptr);
-    if (rc != SQLITE_OK) return {rc, ReasonOf(connection.db, rc)};
+    if (rc != SQLITE_OK) return Failure(connection.db, rc);
     sqlite3* db = connection.db;
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     // No quick_check: it reads the whole file, and a reader could not repair what it found. A file
     // that is no database fails here already; damage deeper inside shows as fewer runs.
     std::string text;
-    rc = QueryText(db, "SELECT count(*) FROM sqlite_schema", text);
-    if (rc != SQLITE_OK) return {rc, ReasonOf(db, rc)};
-    rc = QueryText(db, "PRAGMA user_version", text);
-    if (rc != SQLITE_OK) return {rc, ReasonOf(db, rc)};
-    if (std::stoi(text) < kSchemaVersion)
-        return {SQLITE_ERROR, "schema version " + text + " is older than " + std::to_string(kSchemaVersion)};
-    return {};
+    if (Attempt read = QueryText(db, "SELECT count(*) FROM sqlite_schema", text); read.rc != SQLITE_OK) return read;
+    int version = 0;
+    if (Attempt checked = CheckVersion(db, version); checked.rc != SQLITE_OK) return checked;
+    if (version < kSchemaVersion)
+        return {SQLITE_ERROR,
+                "schema version " + std::to_string(version) + " is older than " + std::to_string(kSchemaVersion)};
+    return CheckColumns(db);
 }
 
-const char* const kRunColumns = "r.id, r.start_utc, r.start_local, r.program, r.kind, r.name, r.title, r.seconds, "
-                                "r.characters, r.misses, r.speed, r.aborted, r.imported";
+// Whether the file at `path` is a newer program's history, when a WAL beside it may hold what that
+// program committed last: asked over a read-only connection then, since the read-write one would copy
+// those pages into the file as it closes. Without a WAL the read-write open asks, which leaves no
+// files behind.
+Attempt CheckNotNewer(const std::string& path)
+{
+    std::error_code error;
+    if (!fs::exists(path + "-wal", error)) return {};
+    Connection probe;
+    Attempt attempt = OpenReadOnly(path, probe);
+    return attempt.newer ? attempt : Attempt{};
+}
+
+// A figure of a row as SQL that trusts nothing: SQLite keeps whatever a hand-made or damaged row holds,
+// whatever its column's type, so a number is clamped to 0 … bound and anything else (text, a blob,
+// NULL) is 0.
+std::string Clamped(const std::string& column, double bound)
+{
+    return "(CASE WHEN typeof(" + column + ") IN ('integer', 'real') THEN max(0, min(" + column + ", " +
+           std::to_string(bound) + ")) ELSE 0 END)";
+}
+std::string Clamped(const std::string& column, int bound)
+{
+    return "(CASE WHEN typeof(" + column + ") IN ('integer', 'real') THEN CAST(max(0, min(" + column + ", " +
+           std::to_string(bound) + ")) AS INTEGER) ELSE 0 END)";
+}
+
+// A sum of clamped figures that fits an int.
+std::string SumOf(const std::string& column) { return "min(sum(" + column + "), 2147483647)"; }
+
+// A key index that is a whole number an int holds; rows of any other key are left out.
+const char* const kSaneKey = "typeof(key) = 'integer' AND key BETWEEN 0 AND 2147483647";
+
+std::string RunColumns()
+{
+    return "r.id, r.start_utc, r.start_local, r.program, r.kind, r.name, r.title, " +
+           Clamped("r.seconds", kMaxRunSeconds) + ", " + Clamped("r.characters", kMaxCount) + ", " +
+           Clamped("r.misses", kMaxCount) + ", " + Clamped("r.speed", kMaxSpeed) + ", r.aborted, r.imported";
+}
 
 Program ProgramFrom(const std::string& text) { return text == "zekutext" ? Program::Zekutext : Program::Korvex; }
 
@@ -216,7 +304,7 @@ OpenResult HistoryStore::Open(const std::string& path, OpenMode mode)
         }
         const Attempt attempt = OpenReadOnly(path, connection);
         if (attempt.rc != SQLITE_OK) {
-            result.problem = ProblemOf(attempt.rc) == Problem::Unwritable ? Problem::Failed : ProblemOf(attempt.rc);
+            result.problem = ProblemOf(attempt) == Problem::Unwritable ? Problem::Failed : ProblemOf(attempt);
             result.reason = attempt.reason;
             return result;
         }
@@ -224,9 +312,10 @@ OpenResult HistoryStore::Open(const std::string& path, OpenMode mode)
         return result;
     }
 
-    Attempt attempt = OpenReadWrite(path, connection);
+    Attempt attempt = existed ? CheckNotNewer(path) : Attempt{};
+    if (attempt.rc == SQLITE_OK) attempt = OpenReadWrite(path, connection);
     result.created = !existed;
-    if (ProblemOf(attempt.rc) == Problem::Damaged) {
+    if (ProblemOf(attempt) == Problem::Damaged) {
         sqlite3_close_v2(connection.Release());
         result.problem = Problem::Damaged;
         result.reason = attempt.reason;
@@ -245,7 +334,7 @@ OpenResult HistoryStore::Open(const std::string& path, OpenMode mode)
         }
     }
     if (attempt.rc != SQLITE_OK) {
-        result.problem = ProblemOf(attempt.rc);
+        result.problem = ProblemOf(attempt);
         result.reason = attempt.reason;
         return result;
     }
@@ -263,9 +352,9 @@ WriteResult HistoryStore::Insert(const std::vector<Run>& runs)
 {
     WriteResult result;
     result.file = path_;
-    auto fail = [&](int rc) {
+    auto fail = [&](int rc, std::string reason = {}) {
         result.problem = ProblemOf(rc);
-        result.reason = ReasonOf(db_, rc);
+        result.reason = reason.empty() ? ReasonOf(db_, rc) : std::move(reason);
         if (result.problem == Problem::None) result.problem = Problem::Failed;
         if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         return result;
@@ -289,7 +378,7 @@ WriteResult HistoryStore::Insert(const std::vector<Run>& runs)
                                       "VALUES(?,?,?,?,?) ON CONFLICT DO UPDATE SET count = count + excluded.count");
     for (const Statement* statement :
          {&insertRun, &insertKey, &insertConfusion, &insertDay, &insertDayKey, &insertDayConfusion}) {
-        if (!statement->Prepared()) return fail(statement->PrepareCode());
+        if (!statement->Prepared()) return fail(statement->PrepareCode(), statement->PrepareError());
     }
     for (const Run& run : runs) {
         insertRun.Bind(1, run.startUtc);
@@ -351,7 +440,7 @@ std::vector<Run> HistoryStore::Runs(Program program, std::int64_t fromUtc, std::
     std::vector<Run> runs;
     ReadTransaction snapshot(db_); // a trainer may write between the queries
     const std::string where = " FROM runs r WHERE r.program = ? AND r.start_utc >= ? AND r.start_utc < ?";
-    Statement select(db_, (std::string("SELECT ") + kRunColumns + where + " ORDER BY r.start_utc, r.id").c_str());
+    Statement select(db_, ("SELECT " + RunColumns() + where + " ORDER BY r.start_utc, r.id").c_str());
     BindSpan(select, 1, program, fromUtc, toUtc);
     while (select.Step() == SQLITE_ROW) {
         Run run;
@@ -375,7 +464,8 @@ std::vector<Run> HistoryStore::Runs(Program program, std::int64_t fromUtc, std::
     std::unordered_map<std::int64_t, std::size_t> byId;
     for (std::size_t i = 0; i < runs.size(); ++i) byId.emplace(runs[i].id, i);
     const std::string ids = " AND d.run_id IN (SELECT r.id" + where + ")";
-    Statement keys(db_, ("SELECT d.run_id, d.key, d.name, d.trials, d.misses FROM run_keys d WHERE 1" + ids +
+    Statement keys(db_, ("SELECT d.run_id, d.key, d.name, " + Clamped("d.trials", kMaxCount) + ", " +
+                         Clamped("d.misses", kMaxCount) + " FROM run_keys d WHERE " + kSaneKey + ids +
                          " ORDER BY d.run_id, d.key")
                             .c_str());
     BindSpan(keys, 1, program, fromUtc, toUtc);
@@ -383,8 +473,8 @@ std::vector<Run> HistoryStore::Runs(Program program, std::int64_t fromUtc, std::
         const auto run = byId.find(keys.Int64(0));
         if (run != byId.end()) runs[run->second].keys.push_back({keys.Int(1), keys.Text(2), keys.Int(3), keys.Int(4)});
     }
-    Statement confusions(db_, ("SELECT d.run_id, d.expected, d.typed, d.count FROM run_confusions d WHERE 1" + ids +
-                               " ORDER BY d.run_id, d.expected, d.typed")
+    Statement confusions(db_, ("SELECT d.run_id, d.expected, d.typed, " + Clamped("d.count", kMaxCount) +
+                               " FROM run_confusions d WHERE 1" + ids + " ORDER BY d.run_id, d.expected, d.typed")
                                   .c_str());
     BindSpan(confusions, 1, program, fromUtc, toUtc);
     while (confusions.Step() == SQLITE_ROW) {
@@ -398,9 +488,11 @@ std::vector<Run> HistoryStore::Runs(Program program, std::int64_t fromUtc, std::
 std::vector<KeyTally> HistoryStore::KeyTotals(Program program, std::int64_t fromUtc, std::int64_t toUtc) const
 {
     std::vector<KeyTally> totals;
-    Statement select(db_, ("SELECT key, max(name), sum(trials), sum(misses) FROM (" +
-                           SpanRows("s.key, s.name, s.trials, s.misses", "day_keys", "run_keys") +
-                           ") GROUP BY key ORDER BY key")
+    Statement select(db_, ("SELECT key, max(name), " + SumOf("trials") + ", " + SumOf("misses") + " FROM (" +
+                           SpanRows("s.key, s.name, " + Clamped("s.trials", kMaxCount) + " AS trials, " +
+                                        Clamped("s.misses", kMaxCount) + " AS misses",
+                                    "day_keys", "run_keys") +
+                           ") WHERE " + kSaneKey + " GROUP BY key ORDER BY key")
                               .c_str());
     BindSpan(select, 1, program, fromUtc, toUtc);
     while (select.Step() == SQLITE_ROW) totals.push_back({select.Int(0), select.Text(1), select.Int(2), select.Int(3)});
@@ -411,9 +503,10 @@ std::vector<Confusion> HistoryStore::TopConfusions(Program program, std::int64_t
                                                    int count) const
 {
     std::vector<Confusion> top;
-    Statement select(db_, ("SELECT expected, typed, sum(count) AS n FROM (" +
-                           SpanRows("s.expected, s.typed, s.count", "day_confusions", "run_confusions") +
-                           ") GROUP BY expected, typed ORDER BY n DESC, expected, typed LIMIT ?4")
+    Statement select(db_, ("SELECT expected, typed, " + SumOf("count") + " AS n FROM (" +
+                           SpanRows("s.expected, s.typed, " + Clamped("s.count", kMaxCount) + " AS count",
+                                    "day_confusions", "run_confusions") +
+                           ") GROUP BY expected, typed HAVING n > 0 ORDER BY n DESC, expected, typed LIMIT ?4")
                               .c_str());
     BindSpan(select, 1, program, fromUtc, toUtc);
     select.Bind(4, count);
@@ -424,10 +517,12 @@ std::vector<Confusion> HistoryStore::TopConfusions(Program program, std::int64_t
 std::vector<KeyDay> HistoryStore::KeyDays(Program program, int key, std::int64_t fromUtc, std::int64_t toUtc) const
 {
     std::vector<KeyDay> days;
-    Statement select(db_, "SELECT substr(r.start_local, 1, 10) AS day, sum(d.trials), sum(d.misses) FROM runs r "
-                          "JOIN run_keys d ON d.run_id = r.id "
-                          "WHERE r.program = ? AND r.start_utc >= ? AND r.start_utc < ? AND d.key = ? "
-                          "GROUP BY day HAVING sum(d.trials) > 0 ORDER BY day");
+    Statement select(db_, ("SELECT substr(r.start_local, 1, 10) AS day, " + SumOf(Clamped("d.trials", kMaxCount)) +
+                           " AS day_trials, " + SumOf(Clamped("d.misses", kMaxCount)) +
+                           " FROM runs r JOIN run_keys d ON d.run_id = r.id"
+                           " WHERE r.program = ? AND r.start_utc >= ? AND r.start_utc < ? AND d.key = ?"
+                           " GROUP BY day HAVING day_trials > 0 ORDER BY day")
+                              .c_str());
     BindSpan(select, 1, program, fromUtc, toUtc);
     select.Bind(4, key);
     while (select.Step() == SQLITE_ROW) {

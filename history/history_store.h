@@ -33,6 +33,7 @@ enum class Problem {
     Locked,     // another program held the database beyond kBusyTimeoutMs; nothing was moved
     Unwritable, // the file or its folder cannot be written (or created); nothing was moved
     Missing,    // ReadOnly only: there is no history yet
+    Newer,      // written by a newer version of the program (a higher schema version); left as it is
     Failed,     // anything else (e.g. a damaged file that could not be moved aside)
 };
 
@@ -62,6 +63,8 @@ class HistoryStore {
 public:
     // Opens (ReadWrite: creates and upgrades) the database at `path`; never throws. ReadWrite checks the
     // whole file (PRAGMA quick_check, about 0.15 s for 20 000 Korvex runs): open once and keep the store.
+    // A database of a newer schema version is Newer in both modes and nothing is written into it; one of
+    // this version that lacks a table or column it has always had is Damaged.
     static OpenResult Open(const std::string& path, OpenMode mode);
 
     ~HistoryStore();
@@ -82,6 +85,8 @@ public:
     // Sums over the runs of `program` in the span, done by SQLite for speed with years of history:
     // each key's trials and misses (by key index), the `count` most frequent confusions (most first,
     // ties by expected, then typed), and one key's trials and misses per local day.
+    // Every figure read, here and in Runs, is clamped to 0 … its bound in history_stats.h (a row of
+    // text, a blob or an absurd number counts as 0 or the bound), and the sums stop at INT_MAX.
     std::vector<KeyTally> KeyTotals(Program program, std::int64_t fromUtc, std::int64_t toUtc) const;
     std::vector<Confusion> TopConfusions(Program program, std::int64_t fromUtc, std::int64_t toUtc,
                                          int count = 10) const;

@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <unistd.h>
 
@@ -105,6 +106,22 @@ std::vector<std::string> AsideFiles(const fs::path& folder)
         const std::string name = entry.path().filename().string();
         if (name.find(".damaged-") != std::string::npos) names.push_back(name);
     }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A reason the learner can act on: SQLite's or the system's words for this failure, not a stale or
+// empty message.
+void ExpectRealReason(const std::string& reason)
+{
+    EXPECT_FALSE(reason.empty());
+    EXPECT_EQ(reason.find("not an error"), std::string::npos) << reason;
+}
+
+std::vector<std::string> FolderNames(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -241,7 +258,7 @@ TEST(HistoryStore, DamagedFileIsMovedAsideWithItsDateAndNeverOverwritten)
             ASSERT_TRUE(opened.store) << "a new database takes its place";
             EXPECT_TRUE(opened.created);
             EXPECT_EQ(opened.file, path);
-            EXPECT_FALSE(opened.reason.empty());
+            ExpectRealReason(opened.reason);
             EXPECT_TRUE(IsAsideName(fs::path(opened.movedAside).filename().string())) << opened.movedAside;
             EXPECT_TRUE(opened.store->Add(KorvexRun(5000, {})).ok());
             EXPECT_EQ(opened.store->Runs(Program::Korvex).size(), 1u);
@@ -275,12 +292,13 @@ TEST(HistoryStore, LockedDatabaseGivesAnErrorAndMovesNothing)
     const WriteResult written = opened.store->Add(KorvexRun(2000, {}));
     EXPECT_EQ(written.problem, Problem::Locked);
     EXPECT_EQ(written.file, path);
-    EXPECT_FALSE(written.reason.empty());
+    ExpectRealReason(written.reason);
 
     OpenResult second = HistoryStore::Open(path, OpenMode::ReadWrite);
     EXPECT_EQ(second.problem, Problem::Locked);
     EXPECT_FALSE(second.store);
     EXPECT_EQ(second.file, path);
+    ExpectRealReason(second.reason);
 
     // The progress window still reads what was committed.
     OpenResult reader = HistoryStore::Open(path, OpenMode::ReadOnly);
@@ -317,7 +335,7 @@ TEST(HistoryStore, UnwritablePlaceGivesAnErrorNamingTheFile)
         EXPECT_EQ(opened.problem, Problem::Unwritable);
         EXPECT_FALSE(opened.store);
         EXPECT_EQ(opened.file, c.path);
-        EXPECT_FALSE(opened.reason.empty());
+        ExpectRealReason(opened.reason);
     }
     EXPECT_EQ(ReadFile(notAFolder), "x");
 }
@@ -349,8 +367,176 @@ TEST(HistoryStore, ReadOnlyOpeningChangesNothing)
     OpenResult damaged = HistoryStore::Open(path, OpenMode::ReadOnly);
     EXPECT_EQ(damaged.problem, Problem::Damaged);
     EXPECT_FALSE(damaged.store);
+    ExpectRealReason(damaged.reason);
     EXPECT_TRUE(AsideFiles(folder.path()).empty());
     EXPECT_EQ(ReadFile(path), std::string(3000, 'x'));
+}
+
+// What a later version of the program may do to the file: a higher schema version, with a column
+// renamed or not. Neither mode may change a byte of it or move it.
+TEST(HistoryStore, NewerHistoryIsToldAndLeftAsItIs)
+{
+    struct Case {
+        const char* what;
+        const char* change;
+    };
+    const Case cases[] = {
+        {"higher version", "PRAGMA user_version = 3"},
+        {"higher version, renamed column", "ALTER TABLE runs RENAME COLUMN title TO heading; PRAGMA user_version = 9"},
+        {"higher version, new table", "CREATE TABLE later(x); PRAGMA user_version = 3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        trainer_testing::TempFolder folder;
+        const std::string path = folder.File(kHistoryFileName);
+        {
+            OpenResult made = HistoryStore::Open(path, OpenMode::ReadWrite);
+            ASSERT_TRUE(made.store);
+            ASSERT_TRUE(made.store->Add(KorvexRun(1000, {{65, "A", 3, 1}})).ok());
+        }
+        ASSERT_EQ(OtherConnection(path).Exec(c.change), SQLITE_OK);
+        const std::string bytes = ReadFile(path);
+        const std::vector<std::string> names = FolderNames(folder.path());
+        // The reader leaves a WAL beside the file, as it does for any history; the writer then asks again.
+        for (const OpenMode mode : {OpenMode::ReadWrite, OpenMode::ReadOnly, OpenMode::ReadWrite}) {
+            OpenResult opened = HistoryStore::Open(path, mode);
+            EXPECT_EQ(opened.problem, Problem::Newer);
+            EXPECT_FALSE(opened.store);
+            EXPECT_TRUE(opened.movedAside.empty());
+            EXPECT_FALSE(opened.created);
+            ExpectRealReason(opened.reason);
+            if (mode == OpenMode::ReadWrite && FolderNames(folder.path()).size() == 1) {
+                EXPECT_EQ(FolderNames(folder.path()), names) << "no journal left, nothing moved aside";
+            }
+            EXPECT_EQ(ReadFile(path), bytes);
+        }
+        EXPECT_TRUE(AsideFiles(folder.path()).empty());
+    }
+}
+
+// A file of this version that lacks what this version always makes was changed by hand or damaged.
+TEST(HistoryStore, ThisVersionWithAMissingColumnIsDamaged)
+{
+    trainer_testing::TempFolder folder;
+    const std::string path = folder.File(kHistoryFileName);
+    {
+        OpenResult made = HistoryStore::Open(path, OpenMode::ReadWrite);
+        ASSERT_TRUE(made.store);
+        ASSERT_TRUE(made.store->Add(KorvexRun(1000, {})).ok());
+    }
+    ASSERT_EQ(OtherConnection(path).Exec("ALTER TABLE run_keys RENAME COLUMN trials TO tries"), SQLITE_OK);
+
+    OpenResult reader = HistoryStore::Open(path, OpenMode::ReadOnly);
+    EXPECT_EQ(reader.problem, Problem::Damaged);
+    EXPECT_FALSE(reader.store);
+    EXPECT_NE(reader.reason.find("trials"), std::string::npos) << reader.reason;
+    EXPECT_TRUE(AsideFiles(folder.path()).empty());
+
+    OpenResult writer = HistoryStore::Open(path, OpenMode::ReadWrite);
+    EXPECT_EQ(writer.problem, Problem::Damaged);
+    ASSERT_TRUE(writer.store);
+    EXPECT_FALSE(writer.movedAside.empty());
+    EXPECT_NE(writer.reason.find("trials"), std::string::npos) << writer.reason;
+    EXPECT_TRUE(writer.store->Add(KorvexRun(2000, {{65, "A", 1, 0}})).ok());
+}
+
+// Another program changed the table under an open store: the write names what it missed.
+TEST(HistoryStore, AWriteIntoAChangedTableNamesWhatIsMissing)
+{
+    trainer_testing::TempFolder folder;
+    const std::string path = folder.File(kHistoryFileName);
+    OpenResult opened = HistoryStore::Open(path, OpenMode::ReadWrite);
+    ASSERT_TRUE(opened.store);
+    ASSERT_EQ(OtherConnection(path).Exec("ALTER TABLE runs RENAME COLUMN title TO heading"), SQLITE_OK);
+    const WriteResult written = opened.store->Add(KorvexRun(1000, {}));
+    EXPECT_FALSE(written.ok());
+    ExpectRealReason(written.reason);
+    EXPECT_NE(written.reason.find("title"), std::string::npos) << written.reason;
+}
+
+// Rows as a hand-made or damaged file may hold them, of any type in any column.
+TEST(HistoryStore, HostileFiguresAreClampedAndSumsDoNotOverflow)
+{
+    trainer_testing::TempFolder folder;
+    const std::string path = folder.File(kHistoryFileName);
+    {
+        OpenResult made = HistoryStore::Open(path, OpenMode::ReadWrite);
+        ASSERT_TRUE(made.store);
+        ASSERT_TRUE(made.store->Add(KorvexRun(1000, {{65, "A", 10, 1}}, {{"A", "S", 1}})).ok());
+    }
+    OtherConnection other(path);
+    // All on the day of the first run, which the day sums of its key and confusion take in as well.
+    ASSERT_EQ(other.Exec(R"(
+        INSERT INTO runs(id, start_utc, start_local, program, kind, name, seconds, characters, misses, speed, aborted)
+        SELECT 10 + n, 1001 + n, (SELECT start_local FROM runs WHERE id = 1), 'korvex', 'text', name, seconds,
+               characters, misses, speed, 0
+        FROM (SELECT 0 AS n, 'a' AS name, 9e999 AS seconds, 9223372036854775807 AS characters,
+                     -9223372036854775808 AS misses, 9e999 AS speed
+              UNION ALL SELECT 1, 'b', -5, -1, 'many', -9e999
+              UNION ALL SELECT 2, 'c', 'long', x'00ff', 1e300, 'fast'
+              UNION ALL SELECT 3, 'd', x'', 4294967396, 3.7, '');
+        UPDATE days SET last_utc = 1003;
+        INSERT INTO run_keys VALUES (10, 65, 'A', 9223372036854775807, 9223372036854775807),
+                                    (11, 65, 'A', 9223372036854775807, -1),
+                                    (12, 65, 'A', 'x', x'01'),
+                                    (13, 4294967361, 'A?', 5, 5),
+                                    (13, 'B', 'B?', 5, 5);
+        INSERT INTO run_confusions VALUES (10, 'A', 'S', 9223372036854775807), (11, 'A', 'S', 9223372036854775807),
+                                          (12, 'A', 'D', -7), (13, 'A', 'F', 'often');
+        UPDATE day_keys SET trials = 9223372036854775807, misses = -1;
+        INSERT INTO day_keys SELECT program, day, 66, 'B', 'x', 9e999 FROM days;
+        UPDATE day_confusions SET count = 9223372036854775807;
+        INSERT INTO day_confusions SELECT program, day, 'A', 'D', -7 FROM days;
+    )"),
+              SQLITE_OK)
+        << sqlite3_errmsg(other.db);
+
+    OpenResult opened = HistoryStore::Open(path, OpenMode::ReadOnly);
+    ASSERT_TRUE(opened.store) << opened.reason;
+    const HistoryStore& store = *opened.store;
+    const std::vector<history::Run> runs = store.Runs(Program::Korvex, 0, kAllTime, true);
+    ASSERT_EQ(runs.size(), 5u);
+    struct Figures {
+        double seconds;
+        int characters;
+        int misses;
+        double speed;
+    };
+    const Figures expected[] = {{42.5, 50, 3, 1.25},
+                                {kMaxRunSeconds, kMaxCount, 0, kMaxSpeed},
+                                {0, 0, 0, 0},
+                                {0, 0, kMaxCount, 0},
+                                {0, kMaxCount, 3, 0}};
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        SCOPED_TRACE(runs[i].name);
+        EXPECT_EQ(runs[i].seconds, expected[i].seconds);
+        EXPECT_EQ(runs[i].characters, expected[i].characters);
+        EXPECT_EQ(runs[i].misses, expected[i].misses);
+        EXPECT_EQ(runs[i].speed, expected[i].speed);
+    }
+    EXPECT_EQ(runs[1].keys, (std::vector<KeyTally>{{65, "A", kMaxCount, kMaxCount}}));
+    EXPECT_EQ(runs[3].keys, (std::vector<KeyTally>{{65, "A", 0, 0}}));
+    EXPECT_TRUE(runs[4].keys.empty()) << "a key index no int holds, or no number at all, is no key";
+    EXPECT_EQ(runs[2].confusions, (std::vector<Confusion>{{"A", "S", kMaxCount}}));
+
+    // The whole day from its day sums; a span that cuts the day from the runs' own rows.
+    EXPECT_EQ(store.KeyTotals(Program::Korvex, 0, kAllTime),
+              (std::vector<KeyTally>{{65, "A", kMaxCount, 0}, {66, "B", 0, kMaxCount}}));
+    EXPECT_EQ(store.KeyTotals(Program::Korvex, 1001, kAllTime),
+              (std::vector<KeyTally>{{65, "A", 2 * kMaxCount, kMaxCount}}));
+    EXPECT_EQ(store.TopConfusions(Program::Korvex, 0, kAllTime), (std::vector<Confusion>{{"A", "S", kMaxCount}}))
+        << "counts below one are no confusion";
+    EXPECT_EQ(store.TopConfusions(Program::Korvex, 1001, kAllTime),
+              (std::vector<Confusion>{{"A", "S", 2 * kMaxCount}}));
+    const std::vector<KeyDay> days = store.KeyDays(Program::Korvex, 65, 0, kAllTime);
+    ASSERT_EQ(days.size(), 1u);
+    EXPECT_EQ(days[0].trials, 10 + 2 * kMaxCount);
+    EXPECT_EQ(days[0].misses, 1 + kMaxCount);
+    EXPECT_TRUE(std::isfinite(days[0].ratio));
+    const Totals totals = SumTotals(runs);
+    EXPECT_EQ(totals.runs, 5);
+    EXPECT_EQ(totals.seconds, 42.5 + kMaxRunSeconds);
+    EXPECT_EQ(totals.characters, 50 + 2LL * kMaxCount);
 }
 
 } // namespace

@@ -11,13 +11,19 @@ namespace history {
 // A prepared statement that finalizes itself; binds by position from 1.
 class Statement {
 public:
-    Statement(sqlite3* db, const char* sql) { rc_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr); }
+    Statement(sqlite3* db, const char* sql)
+    {
+        rc_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr);
+        if (rc_ != SQLITE_OK) error_ = sqlite3_errmsg(db); // the next statement's preparing replaces it
+    }
     ~Statement() { sqlite3_finalize(stmt_); }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
     bool Prepared() const { return rc_ == SQLITE_OK && stmt_; }
     int PrepareCode() const { return rc_; }
+    // SQLite's message when the statement could not be prepared.
+    const std::string& PrepareError() const { return error_; }
 
     void Bind(int index, std::int64_t value) { sqlite3_bind_int64(stmt_, index, value); }
     void Bind(int index, int value) { sqlite3_bind_int(stmt_, index, value); }
@@ -55,6 +61,7 @@ public:
 private:
     sqlite3_stmt* stmt_ = nullptr;
     int rc_ = SQLITE_OK;
+    std::string error_;
 };
 
 } // namespace history

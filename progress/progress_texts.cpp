@@ -2,8 +2,6 @@
 
 #include <QLocale>
 
-#include <cmath>
-
 namespace progress {
 
 namespace {
@@ -26,7 +24,7 @@ QString ConfusionText(const history::Confusion& confusion)
 
 QString TotalsText(const history::Totals& totals)
 {
-    const long long minutes = std::llround(totals.seconds / 60);
+    const long long minutes = history::RoundedMinutes(totals.seconds);
     const QString time = minutes >= 60
                              ? QStringLiteral("%1時間%2分").arg(minutes / 60).arg(minutes % 60, 2, 10, QLatin1Char('0'))
                              : QStringLiteral("%1分").arg(minutes);

@@ -208,8 +208,10 @@ void ProgressWindow::ShowPracticeDays()
     const QDate first =
         m_days > 0 ? LocalDate(m_span.fromUtc) : (m_runs.empty() ? last : LocalDate(m_runs.front().startUtc));
     std::vector<DayValue> minutes;
-    for (const history::DayTotal& day : history::DailyTotals(m_runs))
-        minutes.push_back({QDate::fromString(QString::fromStdString(day.date), Qt::ISODate), day.seconds / 60});
+    for (const history::DayTotal& day : history::DailyTotals(m_runs)) {
+        const QDate date = QDate::fromString(QString::fromStdString(day.date), Qt::ISODate);
+        if (date.isValid()) minutes.push_back({date, day.seconds / 60}); // a damaged row's date is no day
+    }
     m_practiceChart->SetDays(first, last, minutes);
 }
 

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace progress {
 namespace {
@@ -171,6 +172,47 @@ TEST(ProgressWindowOpeningTest, AHistoryThatCannotBeReadIsToldWithItsFileAndNoth
     EXPECT_TRUE(text.contains(QString::fromStdString(path))) << text.toStdString();
     EXPECT_TRUE(text.startsWith("記録ファイル"));
     EXPECT_TRUE(QFile::exists(QString::fromStdString(path))); // the window never moves the learner's file
+}
+
+// A run of a hand-made file, with no time or count a run can have.
+TEST(ProgressWindowOverHostileRowsTest, TheTotalsLineShowsClampedFigures)
+{
+    QTemporaryDir dir;
+    const std::string path = QFile::encodeName(dir.filePath("history.sqlite3")).toStdString();
+    {
+        history::OpenResult made = history::HistoryStore::Open(path, history::OpenMode::ReadWrite);
+        ASSERT_TRUE(made.store) << made.reason;
+        ASSERT_TRUE(made.store->Add(MakeRun(history::Program::Korvex, 1, "Lesson1.txt", 300, 6, 2)).ok());
+        ASSERT_TRUE(made.store->Add(MakeRun(history::Program::Korvex, 2, "Lesson1.txt", 300, 6, 2)).ok());
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db,
+                               "UPDATE runs SET seconds = 9e999, characters = 9223372036854775807, speed = 9e999;"
+                               "UPDATE runs SET seconds = -9e999, characters = -5, misses = 'x' WHERE id = 2",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    history::OpenResult opened = history::HistoryStore::Open(path, history::OpenMode::ReadOnly);
+    ASSERT_TRUE(opened.store) << opened.reason;
+    ProgressWindow window(opened.store.get(), history::Program::Korvex, kNow);
+    window.resize(900, 600);
+    window.ShowLastDays(0);
+    EXPECT_EQ(window.TotalsLine(), "2 回 ・ 練習時間 24時間00分 ・ 10,000,000 文字");
+}
+
+TEST(ProgressWindowOpeningTest, ANewerProgramsHistoryIsToldAsSuch)
+{
+    QTemporaryDir dir;
+    const std::string path = QFile::encodeName(dir.filePath("history.sqlite3")).toStdString();
+    ASSERT_TRUE(history::HistoryStore::Open(path, history::OpenMode::ReadWrite).store);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "PRAGMA user_version = 3", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    const QString text = OpenProblemText(history::HistoryStore::Open(path, history::OpenMode::ReadOnly));
+    EXPECT_TRUE(text.contains("新しい版")) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromStdString(path))) << text.toStdString();
 }
 
 } // namespace

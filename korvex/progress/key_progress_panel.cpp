@@ -8,16 +8,19 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 
 namespace korvex {
 namespace {
 
 const QColor kColorKeyMisses{200, 40, 40};
 
-// A local date "2026-12-22" as the moment of its noon, where the chart puts the day's value.
-std::int64_t NoonOf(const std::string& date)
+// A local date "2026-12-22" as the moment of its noon, where the chart puts the day's value; none for
+// the date of a damaged row, which is no day.
+std::optional<std::int64_t> NoonOf(const std::string& date)
 {
     const QDate day = QDate::fromString(QString::fromStdString(date), Qt::ISODate);
+    if (!day.isValid()) return std::nullopt;
     return day.startOfDay().toSecsSinceEpoch() + 12 * 3600;
 }
 
@@ -79,7 +82,8 @@ void KeyProgressPanel::ShowKey(int code)
                                 {}};
     if (store_)
         for (const history::KeyDay& day : store_->KeyDays(history::Program::Korvex, code, span_.fromUtc, span_.toUtc))
-            misses.points.push_back({NoonOf(day.date), day.ratio * 100});
+            if (const std::optional<std::int64_t> noon = NoonOf(day.date))
+                misses.points.push_back({*noon, day.ratio * 100});
 
     // All time starts at the first day with trials, not at the epoch; the axis takes in the whole
     // first and last day, whose noons may lie outside the span.
