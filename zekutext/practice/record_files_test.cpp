@@ -337,6 +337,39 @@ TEST_F(RecordFilesTest, AFileEndingAfterTheCharactersPerMinuteLeavesTheWordsAtZe
     EXPECT_DOUBLE_EQ(records[0].bestWpm, 0.0);
 }
 
+// 10000 hours fill the hours' field, so that no blank parts the label from the number.
+TEST_F(RecordFilesTest, TotalsOfTenThousandHoursAndMoreReadAsTheirNumberAndSaveAsTheLargestThatReadsBack)
+{
+    struct Case {
+        const char* line;
+        std::int64_t seconds;
+    };
+    const std::int64_t largest = 9999LL * 3600 + 59 * 60 + 59;
+    for (const Case& c :
+         {Case{"練習時間　10000時間 6分 0秒", 10000LL * 3600 + 360},
+          Case{"練習時間　99999時間59分59秒", 99999LL * 3600 + 59 * 60 + 59},
+          Case{"練習時間　 9999時間 0分 1秒", 9999LL * 3600 + 1}, Case{"total   12時間 0分 0秒", 12LL * 3600}}) {
+        SCOPED_TRACE(c.line);
+        totals = PracticeTotals{};
+        std::string bytes = std::string(c.line) + "\r\n";
+        for (int n = 1; n <= 6; ++n) {
+            std::string line = kZeroLine;
+            line[6] = static_cast<char>('0' + n);
+            bytes += line;
+        }
+        ASSERT_EQ(Load(bytes), 1);
+        EXPECT_EQ(totals.previousSeconds, c.seconds);
+
+        SaveRecords(files, records, totals, totals.runStart);
+        const std::string saved = dir.Read("zekutext.sei");
+        if (c.seconds > largest) {
+            EXPECT_EQ(saved.substr(0, saved.find('\n') + 1), "練習時間　 9999時間59分59秒\r\n");
+        }
+        ASSERT_EQ(LoadRecordBytes(saved, records, totals), 1);
+        EXPECT_EQ(totals.previousSeconds, std::min(c.seconds, largest));
+    }
+}
+
 TEST(SaveFailureMessages, NameTheFileAndTheReason)
 {
     EXPECT_EQ(FailureMessage({"zekutext.sei", ENOSPC}),
