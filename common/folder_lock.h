@@ -4,18 +4,22 @@
 
 namespace trainers {
 
-// An advisory lock on a file of the practice folder, held while the object lives. The file is
-// created when missing and never removed; the system drops the lock with the process, however
-// the process ends, so a crash leaves no stale lock behind.
+// The lock of a program on its practice folder, held while the object lives. It is taken twice:
+// as an advisory lock on the program's lock file (created when missing, never removed), and as a
+// mark of that program on the folder itself, which removing the lock file cannot undo. Each
+// program's mark is its own, so two programs share one folder. The system drops both with the
+// process, however the process ends, so a crash leaves no stale lock behind.
 class FolderLock {
 public:
     enum class LockState {
         Held,        // this copy of the program has the folder to itself
-        InUse,       // another process holds the lock
-        Unavailable, // the lock file cannot be opened (a read-only folder): go on without a lock
+        InUse,       // another copy of the program holds the lock
+        Unavailable, // neither lock can be taken (a read-only folder, a file system without locks):
+                     // go on without a lock
     };
 
-    // Tries once, without waiting, to lock the file at `path` (relative to the current directory).
+    // Tries once, without waiting, to lock the file at `path` (relative to the current directory)
+    // and to mark the folder it lies in.
     explicit FolderLock(const std::string& path);
     ~FolderLock();
     FolderLock(const FolderLock&) = delete;
@@ -24,7 +28,8 @@ public:
     LockState state() const { return state_; }
 
 private:
-    int fd_ = -1;
+    int fileFd_ = -1;
+    int folderFd_ = -1;
     LockState state_ = LockState::Unavailable;
 };
 

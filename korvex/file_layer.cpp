@@ -111,9 +111,23 @@ FileKind PosixFileLayer::KindOf(const std::string& path)
     return S_ISREG(info.st_mode) ? FileKind::Regular : FileKind::Other;
 }
 
+namespace {
+
+// Removes a leftover of an earlier save that did not finish (a file of any kind, a link, an empty
+// folder) without following or opening it; false when something stays in the way.
+bool ClearLeftover(const std::string& path)
+{
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) return errno == ENOENT;
+    if (S_ISDIR(info.st_mode)) return ::rmdir(path.c_str()) == 0;
+    return ::unlink(path.c_str()) == 0 || errno == ENOENT;
+}
+
+} // namespace
+
 std::unique_ptr<File> PosixFileLayer::CreateReplacement(const std::string& path, const std::string& modeOf)
 {
-    ::unlink(path.c_str()); // a leftover of an earlier save that did not finish
+    if (!ClearLeftover(path)) return nullptr;
     // O_EXCL: never write through a link someone left under the new file's name.
     const int fd = RetryOpen(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
     if (fd < 0) return nullptr;
@@ -152,7 +166,8 @@ ReplaceResult ReplaceFileSafely(FileLayer& files, const std::string& path, const
         return ReplaceResult::CannotOpen;
     const std::string fresh = path + ".new";
     std::unique_ptr<File> out = files.CreateReplacement(fresh, path);
-    if (!out) return ReplaceResult::CannotOpen;
+    if (!out)
+        return files.KindOf(fresh) == FileKind::Missing ? ReplaceResult::CannotOpen : ReplaceResult::LeftoverInTheWay;
 
     bool written = out->Write(head, size) == size;
     if (written && kind == FileKind::Regular) {

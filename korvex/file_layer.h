@@ -36,6 +36,7 @@ public:
     virtual FileKind KindOf(const std::string& path) = 0;
     // A new empty file at `path` in place of any leftover there, with the permission bits of the
     // regular file `modeOf` when there is one (else readable and writable, less the umask); or nullptr.
+    // A leftover is removed without being followed or opened, whatever it is; an empty folder too.
     virtual std::unique_ptr<File> CreateReplacement(const std::string& path, const std::string& modeOf) = 0;
     // Moves `from` over `to` in one step.
     virtual bool Rename(const std::string& from, const std::string& to) = 0;
@@ -58,8 +59,9 @@ public:
 
 // Replaces the file at `path` by `head` followed by the old file's bytes from offset `keepFrom` on:
 // written to a new file beside it, flushed, and renamed over it. On any failure the old file stays
-// as it was and the new one is removed.
-enum class ReplaceResult { Done, CannotOpen, CannotWrite };
+// as it was and the new one is removed. LeftoverInTheWay: a leftover of an earlier save under the new
+// file's name (`path` + ".new") could not be cleared away, a folder with something in it, say.
+enum class ReplaceResult { Done, CannotOpen, CannotWrite, LeftoverInTheWay };
 ReplaceResult ReplaceFileSafely(FileLayer& files, const std::string& path, const void* head, std::size_t size,
                                 std::size_t keepFrom);
 

@@ -1,6 +1,7 @@
 #include "time_record.h"
 
 #include <bit>
+#include <string>
 
 namespace korvex {
 namespace {
@@ -149,6 +150,10 @@ void SaveTimeRecord(const TTimeRecord& record, FileLayer& files, Platform& platf
     case ReplaceResult::Done: break;
     case ReplaceResult::CannotOpen: platform.ShowMessage("タイムレコードがオープンできませんでした。"); break;
     case ReplaceResult::CannotWrite: platform.ShowMessage("タイムレコードが出力できませんでした。"); break;
+    case ReplaceResult::LeftoverInTheWay:
+        platform.ShowMessage(std::string("タイムレコードを保存できませんでした。\n") + kTimeRecordFileName +
+                             ".new という名前のフォルダか、消せないファイルがあります。");
+        break;
     }
 }
 

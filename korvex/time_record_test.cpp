@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <random>
 
 #include <sys/stat.h>
@@ -331,6 +333,61 @@ TEST_F(TimeRecordFileTest, DirectoryOrFifoInPlaceOfTheFileIsNotOpenable)
         ExpectDefaults(record);
         SaveTimeRecord(record, files, platform);
         EXPECT_EQ(platform.messages, std::vector<std::string>{kCannotOpen});
+    }
+}
+
+// Whatever an earlier save left as Korvex.bin.new is cleared without being followed or opened;
+// what cannot be cleared is named, and the record stays as it was.
+TEST_F(TimeRecordFileTest, ALeftoverNewFileOfAnyKindIsClearedOrNamed)
+{
+    const std::string fresh = std::string(kTimeRecordFileName) + ".new";
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        bool cleared;
+    };
+    const Case cases[] = {
+        {"regular file", [&] { WriteFileBytes(fresh, "half"); }, true},
+        {"file without write permission",
+         [&] {
+             WriteFileBytes(fresh, "half");
+             ::chmod(fresh.c_str(), 0444);
+         },
+         true},
+        {"fifo", [&] { ::mkfifo(fresh.c_str(), 0600); }, true},
+        {"link", [&] { ::symlink("outside", fresh.c_str()); }, true},
+        {"empty folder", [&] { ::mkdir(fresh.c_str(), 0700); }, true},
+        {"folder with a file",
+         [&] {
+             ::mkdir(fresh.c_str(), 0700);
+             WriteFileBytes(fresh + "/kept", "kept");
+         },
+         false},
+    };
+    const std::string old = RandomBytes(kTimeRecordSize, 21);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFileBytes(kTimeRecordFileName, old);
+        WriteFileBytes("outside", "outside");
+        c.make();
+        platform.messages.clear();
+        record.totalChars = 55;
+        SaveTimeRecord(record, files, platform);
+        EXPECT_EQ(ReadFileBytes("outside"), "outside");
+        if (c.cleared) {
+            EXPECT_TRUE(platform.messages.empty());
+            const TimeRecordImage image = SerializeTimeRecord(record);
+            EXPECT_EQ(ReadFileBytes(kTimeRecordFileName), std::string(image.begin(), image.end()));
+            struct stat info {};
+            EXPECT_NE(::lstat(fresh.c_str(), &info), 0);
+        } else {
+            EXPECT_EQ(platform.messages,
+                      std::vector<std::string>{"タイムレコードを保存できませんでした。\n"
+                                               "Korvex.bin.new という名前のフォルダか、消せないファイルがあります。"});
+            EXPECT_EQ(ReadFileBytes(kTimeRecordFileName), old);
+            EXPECT_EQ(ReadFileBytes(fresh + "/kept"), "kept");
+            std::filesystem::remove_all(fresh);
+        }
     }
 }
 

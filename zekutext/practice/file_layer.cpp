@@ -167,14 +167,28 @@ int PosixFileLayer::CheckWritable(const std::string& name)
     return 0;
 }
 
+namespace {
+
+// Removes a leftover of a save that did not finish (a file of any kind, a link, an empty folder)
+// without following or opening it. 0 when the name is free.
+int ClearLeftover(const char* path)
+{
+    struct stat info {};
+    if (::lstat(path, &info) != 0) return errno == ENOENT ? 0 : errno;
+    if (S_ISDIR(info.st_mode)) return ::rmdir(path) == 0 ? 0 : kLeftoverFolder;
+    return ::unlink(path) == 0 || errno == ENOENT ? 0 : kLeftoverNotRemovable;
+}
+
+} // namespace
+
 int PosixFileLayer::CreateReplacement(const std::string& name, const std::string& modeOf,
                                       std::unique_ptr<OutputFile>& out)
 {
     const std::filesystem::path path = PathOf(name);
-    ::unlink(path.c_str()); // a leftover of a save that did not finish
+    if (int error = ClearLeftover(path.c_str())) return error;
     // O_EXCL: never write through a link left under the new file's name.
     const int fd = RetryOpen(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
-    if (fd < 0) return errno;
+    if (fd < 0) return errno == EEXIST ? kLeftoverNotRemovable : errno;
     struct stat old {};
     if (::stat(PathOf(modeOf).c_str(), &old) == 0 && S_ISREG(old.st_mode) && ::fchmod(fd, old.st_mode & 07777) != 0) {
         const int error = errno;
@@ -225,7 +239,7 @@ int ReplaceFileSafely(FileLayer& files, const std::string& name, const std::stri
     // An existing file that may not be written keeps its refusal, although the folder would let a
     // rename replace it.
     if (int error = files.CheckWritable(name)) return error;
-    const std::string fresh = name + ".new";
+    const std::string fresh = NewFileName(name);
     std::unique_ptr<OutputFile> out;
     if (int error = files.CreateReplacement(fresh, name, out)) return error;
     int error = out->Write(bytes.data(), bytes.size());

@@ -21,6 +21,13 @@ enum class OpenMode {
 
 // The error of a path that holds something other than a regular file (a folder, a FIFO, a device).
 constexpr int kNotARegularFile = -1;
+// The errors of a leftover of an unfinished save under the new file's name that cannot be cleared
+// away: a folder with something in it, or anything else the folder does not let the program remove.
+constexpr int kLeftoverFolder = -2;
+constexpr int kLeftoverNotRemovable = -3;
+
+// The name a save writes the new file under before it replaces `name`.
+inline std::string NewFileName(const std::string& name) { return name + ".new"; }
 
 // A file being written by a save. Every call answers 0 or the error (an errno value) that stopped it.
 class OutputFile {
@@ -48,7 +55,8 @@ public:
     // 0 when `name` is missing or a regular file that may be written.
     virtual int CheckWritable(const std::string& name) = 0;
     // A new empty file in place of any leftover of that name, with the permission bits of the regular
-    // file `modeOf` when there is one (else readable and writable, less the umask).
+    // file `modeOf` when there is one (else readable and writable, less the umask). A leftover is
+    // removed without being followed or opened, whatever it is; an empty folder too.
     virtual int CreateReplacement(const std::string& name, const std::string& modeOf,
                                   std::unique_ptr<OutputFile>& out) = 0;
     // A regular file opened for appending, created when missing.

@@ -73,7 +73,7 @@ struct RecordLine {
     bool lastInFile = false;
 };
 
-// Scans the Part's formats one after the other over one line, like a stream that ends with it.
+// Scans the record file's formats one after the other over one line, like a stream that ends with it.
 class LineScanner {
 public:
     explicit LineScanner(const RecordLine& line) : line_(line) {}
@@ -97,6 +97,13 @@ public:
         at_ += got;
         return got == n;
     }
+    // Passes over `prefix` when the line goes on with it; false, and nothing passed, when not.
+    bool Skip(std::string_view prefix)
+    {
+        if (line_.text.compare(at_, prefix.size(), prefix) != 0) return false;
+        at_ += prefix.size();
+        return true;
+    }
     // After a failed scan: whether the file ended here, so that nothing after it is read.
     bool FileEnded() const { return line_.lastInFile; }
 
@@ -105,15 +112,21 @@ private:
     std::size_t at_ = 0;
 };
 
-// Reads the two-byte characters of a time as two single ones, like the formats of the Part.
+// Reads the two-byte characters of a time as two single ones, as the file's first readers did.
 constexpr const char* kTimeFormat = " %5d%*1c%*c%*c%*c%2d%*c%*c%2d%*c%*c";
+
+// The label before the total practice time.
+constexpr char kTotalLabel[] = "練習時間　";
 
 // False when the file ended inside this line.
 bool ScanTotalLine(const RecordLine& line, PracticeTotals& totals)
 {
     LineScanner in(line);
     int h = 0, m = 0, s = 0;
-    const bool whole = in.Scan("%*s %5d%*1c%*c%*c%*c%2d%*c%*c%2d%*c%*c", &h, &m, &s);
+    // 10000 hours and more fill their field, and the label runs on into the number: the label is
+    // passed over by its bytes, and any other first word still ends at a blank.
+    const bool whole = in.Skip(kTotalLabel) ? in.Scan(kTimeFormat, &h, &m, &s)
+                                            : in.Scan((std::string("%*s") + kTimeFormat).c_str(), &h, &m, &s);
     totals.previousSeconds = HmsToSeconds(h, m, s);
     return whole || !in.FileEnded();
 }
@@ -210,7 +223,7 @@ std::string RecordFileBytes(const TextRecords& records, const PracticeTotals& to
 {
     std::string text;
     const HoursMinutesSeconds total = SplitSeconds(FitSeconds(totals.previousSeconds + now - totals.runStart));
-    AppendFormat(text, "練習時間　%5d時間%2d分%2d秒\n", total.hours, total.minutes, total.seconds);
+    AppendFormat(text, "%s%5d時間%2d分%2d秒\n", kTotalLabel, total.hours, total.minutes, total.seconds);
     for (int n = 1; n <= kTextCount; ++n) {
         const TextRecord& r = records[n - 1];
         char date[9];

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -336,13 +337,111 @@ TEST_F(RecordFilesTest, AFileEndingAfterTheCharactersPerMinuteLeavesTheWordsAtZe
     EXPECT_DOUBLE_EQ(records[0].bestWpm, 0.0);
 }
 
+// 10000 hours fill the hours' field, so that no blank parts the label from the number.
+TEST_F(RecordFilesTest, TotalsOfTenThousandHoursAndMoreReadAsTheirNumberAndSaveAsTheLargestThatReadsBack)
+{
+    struct Case {
+        const char* line;
+        std::int64_t seconds;
+    };
+    const std::int64_t largest = 9999LL * 3600 + 59 * 60 + 59;
+    for (const Case& c :
+         {Case{"練習時間　10000時間 6分 0秒", 10000LL * 3600 + 360},
+          Case{"練習時間　99999時間59分59秒", 99999LL * 3600 + 59 * 60 + 59},
+          Case{"練習時間　 9999時間 0分 1秒", 9999LL * 3600 + 1}, Case{"total   12時間 0分 0秒", 12LL * 3600}}) {
+        SCOPED_TRACE(c.line);
+        totals = PracticeTotals{};
+        std::string bytes = std::string(c.line) + "\r\n";
+        for (int n = 1; n <= 6; ++n) {
+            std::string line = kZeroLine;
+            line[6] = static_cast<char>('0' + n);
+            bytes += line;
+        }
+        ASSERT_EQ(Load(bytes), 1);
+        EXPECT_EQ(totals.previousSeconds, c.seconds);
+
+        SaveRecords(files, records, totals, totals.runStart);
+        const std::string saved = dir.Read("zekutext.sei");
+        if (c.seconds > largest) {
+            EXPECT_EQ(saved.substr(0, saved.find('\n') + 1), "練習時間　 9999時間59分59秒\r\n");
+        }
+        ASSERT_EQ(LoadRecordBytes(saved, records, totals), 1);
+        EXPECT_EQ(totals.previousSeconds, std::min(c.seconds, largest));
+    }
+}
+
 TEST(SaveFailureMessages, NameTheFileAndTheReason)
 {
     EXPECT_EQ(FailureMessage({"zekutext.sei", ENOSPC}),
               "記録ファイル zekutext.sei に保存できませんでした。\nディスクの空きがありません。");
     EXPECT_EQ(FailureMessage({"zekutext.log", kNotARegularFile}),
               "zekutext.log に書き込めませんでした。\n同じ名前でファイルでないもの（フォルダなど）があります。");
-    EXPECT_EQ(FailureMessage({"zekutext.spd", 9999}), "zekutext.spd に書き込めませんでした。\nエラー番号 9999");
+    // An error without words of its own is named by its number and the system's text.
+    EXPECT_EQ(FailureMessage({"zekutext.spd", 9999}),
+              "zekutext.spd に書き込めませんでした。\nエラー番号 9999（Unknown error 9999）");
+    EXPECT_EQ(FailureMessage({"zekutext.spd", -9}), "zekutext.spd に書き込めませんでした。\nエラー番号 -9");
+}
+
+TEST(SaveFailureMessages, EveryErrorOfTheFileLayerHasWords)
+{
+    for (int error :
+         {EEXIST, ENAMETOOLONG, ELOOP,     EMLINK,    ETXTBSY, EFBIG,  EBUSY,  ENFILE,  EMFILE, ENOMEM, EINTR,
+          EAGAIN, EXDEV,        ENOTEMPTY, EFAULT,    EINVAL,  ENOSPC, EDQUOT, EACCES,  EPERM,  EROFS,  EIO,
+          ENOENT, ENOTDIR,      EISDIR,    EOVERFLOW, ENXIO,   ENODEV, ESTALE, ENOTSUP, EBADF}) {
+        SCOPED_TRACE(error);
+        EXPECT_EQ(FailureMessage({"zekutext.sei", error}).find("エラー番号"), std::string::npos);
+    }
+}
+
+// Whatever an unfinished save left under the new file's name is cleared without being followed or
+// opened; what cannot be cleared is named, and the records stay as they were.
+TEST_F(RecordFilesTest, ALeftoverNewFileOfAnyKindIsClearedOrNamed)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> make;
+        int error;
+    };
+    const std::filesystem::path outside = dir.path() / "outside";
+    const Case cases[] = {
+        {"regular file", [](const auto& p) { trainer_testing::WriteFileBytes(p, "half"); }, 0},
+        {"file without write permission",
+         [](const auto& p) {
+             trainer_testing::WriteFileBytes(p, "half");
+             ::chmod(p.c_str(), 0444);
+         },
+         0},
+        {"fifo", [](const auto& p) { ::mkfifo(p.c_str(), 0600); }, 0},
+        {"link", [&](const auto& p) { std::filesystem::create_symlink(outside, p); }, 0},
+        {"link to a folder", [&](const auto& p) { std::filesystem::create_directory_symlink(dir.path(), p); }, 0},
+        {"empty folder", [](const auto& p) { std::filesystem::create_directory(p); }, 0},
+        {"folder with a file",
+         [](const auto& p) {
+             std::filesystem::create_directory(p);
+             trainer_testing::WriteFileBytes(p / "kept", "kept");
+         },
+         kLeftoverFolder},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dir.Write("zekutext.sei", "old");
+        dir.Write("outside", "outside");
+        const std::filesystem::path leftover = dir.path() / "zekutext.sei.new";
+        c.make(leftover);
+        EXPECT_EQ(SaveRecords(files, records, totals, 0), c.error);
+        EXPECT_EQ(dir.Read("outside"), "outside");
+        if (c.error == 0) {
+            EXPECT_EQ(Load(dir.Read("zekutext.sei")), 1);
+            EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(leftover)));
+        } else {
+            EXPECT_EQ(dir.Read("zekutext.sei"), "old");
+            EXPECT_EQ(trainer_testing::ReadFileBytes(leftover / "kept"), "kept");
+            EXPECT_EQ(FailureMessage({"zekutext.sei", c.error}),
+                      "記録ファイル zekutext.sei に保存できませんでした。\n"
+                      "zekutext.sei.new という名前のフォルダがあるため保存できません。");
+            std::filesystem::remove_all(leftover);
+        }
+    }
 }
 
 struct ProgramRecordsTest : ::testing::Test, ProgramFixture {};
