@@ -49,9 +49,11 @@ int main(int argc, char* argv[])
     korvex::QtPlatform platform;
     // A logout, a closed terminal or Ctrl+C ends the trainer as its exit button does. The loops
     // end first, so that a countdown or a lesson that was waiting has finished when it is saved.
+    // A save that fails then is said on stderr and in the exit status, not in a box nobody closes.
     bool quitBySignal = false;
     const trainers::QuitSignals quitSignals([&] {
         quitBySignal = true;
+        platform.TellOnTerminalFromNow();
         platform.EndMessageLoops();
     });
 
@@ -74,7 +76,7 @@ int main(int argc, char* argv[])
     }
 
     korvex::PosixFileLayer files;
-    return korvex::RunKorvex(platform, files, [&](korvex::TKorvexApp& app) {
+    const int status = korvex::RunKorvex(platform, files, [&](korvex::TKorvexApp& app) {
         const WindowsOfTheForms windows{platform};
         korvex::TKorvelle& korvelle = app.korvelle();
         const std::string here = std::filesystem::current_path().string(); // the practice folder
@@ -86,4 +88,5 @@ int main(int argc, char* argv[])
         // After the exit button the window is closed already.
         if (quitBySignal && platform.mainWindow()->isVisible()) app.korvelle().btnExitClick();
     });
+    return platform.toldOnTerminal() ? 1 : status;
 }

@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
@@ -82,6 +83,11 @@ std::uint32_t QtPlatform::TickCount() { return static_cast<std::uint32_t>(clock_
 
 void QtPlatform::ShowMessage(std::string_view text)
 {
+    if (tellOnTerminal_) {
+        std::fprintf(stderr, "korvex: %.*s\n", static_cast<int>(text.size()), text.data());
+        toldOnTerminal_ = true;
+        return;
+    }
     QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(kApplicationTitle),
                     QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), QMessageBox::Ok, mainWindow_);
     box.setTextFormat(Qt::PlainText);

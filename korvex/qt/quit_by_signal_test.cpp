@@ -1,7 +1,8 @@
 #include "common/qt/quit_signals.h"
 #include "qt_platform.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QDialog>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -47,6 +48,33 @@ TEST(QuitSignalsTest, SignalEndsTheNestedWaitOfACountdownOrLessonAndAModalLoop)
     EXPECT_EQ(modal.exec(), 0);
     EXPECT_FALSE(watchdogFired);
     ClearEndedLoops();
+}
+
+// A message waits in a box until the learner closes it; once the program ends without a learner
+// (by a signal) it goes to stderr at once.
+TEST(QuitSignalsTest, AMessageGoesToStderrInsteadOfABoxOnceTheLearnerIsGone)
+{
+    QtPlatform platform;
+    int boxes = 0;
+    QTimer learner; // closes each box that opens, as a learner would
+    QObject::connect(&learner, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            ++boxes;
+            box->reject();
+        }
+    });
+    learner.start(10);
+
+    platform.ShowMessage("タイムレコードが出力できませんでした。");
+    EXPECT_EQ(boxes, 1);
+    EXPECT_FALSE(platform.toldOnTerminal());
+
+    platform.TellOnTerminalFromNow();
+    testing::internal::CaptureStderr();
+    platform.ShowMessage("タイムレコードがオープンできませんでした。");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "korvex: タイムレコードがオープンできませんでした。\n");
+    EXPECT_EQ(boxes, 1);
+    EXPECT_TRUE(platform.toldOnTerminal());
 }
 
 } // namespace
