@@ -77,5 +77,29 @@ TEST(QuitSignalsTest, AMessageGoesToStderrInsteadOfABoxOnceTheLearnerIsGone)
     EXPECT_TRUE(platform.toldOnTerminal());
 }
 
+// A box that is open when the signal comes is taken away unread; its text goes to stderr.
+TEST(QuitSignalsTest, ABoxOpenAtTheSignalEndsAndItsMessageGoesToStderr)
+{
+    QtPlatform platform;
+    const QuitSignals quitSignals([&platform] {
+        platform.TellOnTerminalFromNow();
+        platform.EndMessageLoops();
+    });
+    QTimer signalWhileTheBoxIsOpen;
+    QObject::connect(&signalWhileTheBoxIsOpen, &QTimer::timeout, [&] {
+        if (!QApplication::activeModalWidget()) return;
+        signalWhileTheBoxIsOpen.stop();
+        std::raise(SIGHUP);
+    });
+    signalWhileTheBoxIsOpen.start(10);
+
+    testing::internal::CaptureStderr();
+    platform.ShowMessage("タイムレコードが出力できませんでした。");
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_NE(told.find("korvex: タイムレコードが出力できませんでした。\n"), std::string::npos) << told;
+    EXPECT_TRUE(platform.toldOnTerminal());
+    ClearEndedLoops();
+}
+
 } // namespace
 } // namespace korvex
