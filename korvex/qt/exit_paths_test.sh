@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Korvex on a real X display: SIGTERM, SIGHUP and SIGINT end it as its exit button does (the
 # record written, exit status 0), also in the middle of a countdown or a lesson; a second copy
-# started in the same practice folder says so and ends without writing the record.
+# started in the same practice folder says so and ends without writing the record. When the
+# record cannot be saved, a signal ends it at once with the failure on stderr, while the exit
+# button says it in a box.
 #   exit_paths_test.sh PROGRAM SAMPLES_FOLDER
+# PROGRAM is the build that clicks the button KORVEX_CLICK_AT_START names once it runs.
 # Starts an X server of its own; ends with 77 (skipped) where Xvfb or xdotool is missing.
 set -uo pipefail
 
@@ -23,9 +26,10 @@ new_folder() { # name: a fresh practice folder with the lesson texts
     echo "$folder"
 }
 
-# Starts the program in a folder, clicking the named button once it runs; sets `pid`.
-launch_program() { # folder [button]
-    (cd "$1" && KORVEX_CLICK_AT_START=${2:-} exec "$program" --folder "$1") >>"$work/output" 2>&1 &
+# Starts the program in a folder, clicking the named button once it runs; sets `pid`. Its stderr
+# goes to the file named, or with its stdout to the output shown on a failure.
+launch_program() { # folder [button [stderr]]
+    (cd "$1" && KORVEX_CLICK_AT_START=${2:-} exec "$program" --folder "$1") >>"$work/output" 2>>"${3:-$work/output}" &
     pid=$!
     children+=("$pid")
 }
@@ -89,9 +93,60 @@ status=$?
 [ "$status" = 0 ] || fail "second copy: the first copy ended with $status"
 check_record "$folder" "first copy"
 
+# A record that cannot be saved: a folder in place of the new record beside an old one.
+unsavable_folder() { # name
+    local folder
+    folder=$(new_folder "$1")
+    # An old record with bytes of the learner's after it; it must stay as it is.
+    { head -c "$record_size" /dev/zero; echo "the learner's own bytes"; } >"$folder/Korvex.bin"
+    cp "$folder/Korvex.bin" "$work/$1.old"
+    mkdir "$folder/Korvex.bin.new"
+    echo "$folder"
+}
+
+# A signal: nobody is there to answer a box, so the failure goes to stderr and the status.
+for signal in TERM HUP INT; do
+    what="SIG$signal, record not saved"
+    folder=$(unsavable_folder "unsaved-$signal")
+    launch_program "$folder" "" "$work/unsaved-$signal.err"
+    [ -n "$(window_of "$pid")" ] || fail "$what: no window"
+    kill "-$signal" "$pid"
+    wait_exit "$pid" 2
+    status=$?
+    if [ "$status" = 255 ]; then
+        fail "$what: still running two seconds after the signal"
+    elif [ "$status" = 0 ]; then
+        fail "$what: exit status 0"
+    fi
+    grep -q '^korvex: タイムレコード' "$work/unsaved-$signal.err" ||
+        fail "$what: stderr does not tell: $(cat "$work/unsaved-$signal.err")"
+    cmp -s "$folder/Korvex.bin" "$work/unsaved-$signal.old" || fail "$what: the old Korvex.bin has changed"
+done
+
+# The exit button: the learner is there and is told in a box; the program ends once it is closed.
+folder=$(unsavable_folder unsaved-button)
+launch_program "$folder" btnExit
+main=$(window_of "$pid")
+box=
+for _ in $(seq 200); do # the box is the second window, over the main window
+    box=$(windows_of "$pid" | grep -vx "$main" | head -n 1)
+    if [ -n "$box" ] || ! running "$pid"; then break; fi
+    sleep 0.1
+done
+if [ -z "$box" ]; then
+    fail "exit button, record not saved: no message box"
+else
+    running "$pid" || fail "exit button, record not saved: ended without waiting for the box"
+    xdotool windowfocus --sync "$box" key Return
+fi
+wait_exit "$pid" 20
+status=$?
+[ "$status" != 255 ] || fail "exit button, record not saved: still running after the box"
+cmp -s "$folder/Korvex.bin" "$work/unsaved-button.old" || fail "exit button: the old Korvex.bin has changed"
+
 if [ "$failures" -ne 0 ]; then
     echo "--- output of the program"
     cat "$work/output"
     exit 1
 fi
-echo "every signal saves the record; a second copy writes nothing"
+echo "every signal saves the record or says on stderr why it cannot; a second copy writes nothing"

@@ -1,6 +1,7 @@
 #include "button_pictures.h"
 #include "command_line.h"
 #include "common/qt/desktop_fit.h"
+#include "common/qt/display_check.h"
 #include "file_layer.h"
 #include "korvex_app.h"
 #include "practice_folder.h"
@@ -29,6 +30,11 @@ struct WindowsOfTheForms {
 int main(int argc, char* argv[])
 {
     const korvex::CommandLine commandLine = korvex::ParseCommandLine(argc, argv);
+    if (commandLine.action != korvex::CommandLine::Action::Run &&
+        commandLine.action != korvex::CommandLine::Action::Progress)
+        return korvex::AnswerOnTerminal(commandLine);
+    // Without a display Qt would abort with a page of plugin help; one line says what is wrong.
+    if (!trainers::CheckDisplay("korvex")) return 1;
     if (commandLine.action == korvex::CommandLine::Action::Progress) {
         // Only reads the history, beside a trainer that may be practising in the folder: no lock.
         const std::filesystem::path folder =
@@ -37,7 +43,6 @@ int main(int argc, char* argv[])
                 : std::filesystem::absolute(commandLine.folder);
         return korvex::RunProgressWindow(folder.string());
     }
-    if (commandLine.action != korvex::CommandLine::Action::Run) return korvex::AnswerOnTerminal(commandLine);
 
     QApplication application(argc, argv);
     // Qt has taken the desktop's locale for the C library. Speeds are shown with a decimal point in
@@ -49,9 +54,11 @@ int main(int argc, char* argv[])
     korvex::QtPlatform platform;
     // A logout, a closed terminal or Ctrl+C ends the trainer as its exit button does. The loops
     // end first, so that a countdown or a lesson that was waiting has finished when it is saved.
+    // A save that fails then is said on stderr and in the exit status, not in a box nobody closes.
     bool quitBySignal = false;
     const trainers::QuitSignals quitSignals([&] {
         quitBySignal = true;
+        platform.TellOnTerminalFromNow();
         platform.EndMessageLoops();
     });
 
@@ -74,7 +81,7 @@ int main(int argc, char* argv[])
     }
 
     korvex::PosixFileLayer files;
-    return korvex::RunKorvex(platform, files, [&](korvex::TKorvexApp& app) {
+    const int status = korvex::RunKorvex(platform, files, [&](korvex::TKorvexApp& app) {
         const WindowsOfTheForms windows{platform};
         korvex::TKorvelle& korvelle = app.korvelle();
         const std::string here = std::filesystem::current_path().string(); // the practice folder
@@ -86,4 +93,5 @@ int main(int argc, char* argv[])
         // After the exit button the window is closed already.
         if (quitBySignal && platform.mainWindow()->isVisible()) app.korvelle().btnExitClick();
     });
+    return platform.toldOnTerminal() ? 1 : status;
 }

@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
@@ -82,10 +83,17 @@ std::uint32_t QtPlatform::TickCount() { return static_cast<std::uint32_t>(clock_
 
 void QtPlatform::ShowMessage(std::string_view text)
 {
-    QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(kApplicationTitle),
-                    QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), QMessageBox::Ok, mainWindow_);
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
+    if (!tellOnTerminal_) {
+        QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8(kApplicationTitle),
+                        QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), QMessageBox::Ok,
+                        mainWindow_);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
+        // A box that a logout took away was not read: the terminal keeps it.
+        if (!tellOnTerminal_) return;
+    }
+    std::fprintf(stderr, "korvex: %.*s\n", static_cast<int>(text.size()), text.data());
+    toldOnTerminal_ = true;
 }
 
 std::optional<std::string> QtPlatform::RunOpenDialog(std::string_view filterDescription, std::string_view pattern)

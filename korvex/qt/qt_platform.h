@@ -32,6 +32,11 @@ public:
     // Ends every message loop that runs, a modal window's and the nested waits of a countdown or a
     // lesson included; from now on `Quitting` is true.
     void EndMessageLoops();
+    // From now on a message is written on stderr, after the program's name, and nothing waits for
+    // an answer: after a logout or Ctrl+C nobody is there to close a box.
+    void TellOnTerminalFromNow() { tellOnTerminal_ = true; }
+    // Whether a message has gone to stderr instead of a box.
+    bool toldOnTerminal() const { return toldOnTerminal_; }
 
     void ProcessMessages(int maxWaitMs) override;
     std::uint32_t TickCount() override;
@@ -53,6 +58,8 @@ private:
     KeyRouter keyRouter_;
     QColor lastColour_ = Qt::black;
     bool quitting_ = false;
+    bool tellOnTerminal_ = false;
+    bool toldOnTerminal_ = false;
 };
 
 } // namespace korvex

@@ -1,7 +1,8 @@
 #include "common/qt/quit_signals.h"
 #include "qt_platform.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QDialog>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -46,6 +47,57 @@ TEST(QuitSignalsTest, SignalEndsTheNestedWaitOfACountdownOrLessonAndAModalLoop)
     QEventLoop modal;
     EXPECT_EQ(modal.exec(), 0);
     EXPECT_FALSE(watchdogFired);
+    ClearEndedLoops();
+}
+
+// A message waits in a box until the learner closes it; once the program ends without a learner
+// (by a signal) it goes to stderr at once.
+TEST(QuitSignalsTest, AMessageGoesToStderrInsteadOfABoxOnceTheLearnerIsGone)
+{
+    QtPlatform platform;
+    int boxes = 0;
+    QTimer learner; // closes each box that opens, as a learner would
+    QObject::connect(&learner, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            ++boxes;
+            box->reject();
+        }
+    });
+    learner.start(10);
+
+    platform.ShowMessage("タイムレコードが出力できませんでした。");
+    EXPECT_EQ(boxes, 1);
+    EXPECT_FALSE(platform.toldOnTerminal());
+
+    platform.TellOnTerminalFromNow();
+    testing::internal::CaptureStderr();
+    platform.ShowMessage("タイムレコードがオープンできませんでした。");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "korvex: タイムレコードがオープンできませんでした。\n");
+    EXPECT_EQ(boxes, 1);
+    EXPECT_TRUE(platform.toldOnTerminal());
+}
+
+// A box that is open when the signal comes is taken away unread; its text goes to stderr.
+TEST(QuitSignalsTest, ABoxOpenAtTheSignalEndsAndItsMessageGoesToStderr)
+{
+    QtPlatform platform;
+    const QuitSignals quitSignals([&platform] {
+        platform.TellOnTerminalFromNow();
+        platform.EndMessageLoops();
+    });
+    QTimer signalWhileTheBoxIsOpen;
+    QObject::connect(&signalWhileTheBoxIsOpen, &QTimer::timeout, [&] {
+        if (!QApplication::activeModalWidget()) return;
+        signalWhileTheBoxIsOpen.stop();
+        std::raise(SIGHUP);
+    });
+    signalWhileTheBoxIsOpen.start(10);
+
+    testing::internal::CaptureStderr();
+    platform.ShowMessage("タイムレコードが出力できませんでした。");
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_NE(told.find("korvex: タイムレコードが出力できませんでした。\n"), std::string::npos) << told;
+    EXPECT_TRUE(platform.toldOnTerminal());
     ClearEndedLoops();
 }
 

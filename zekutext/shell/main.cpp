@@ -1,4 +1,5 @@
 #include "command_line.h"
+#include "common/qt/display_check.h"
 #include "shell_texts.h"
 #include "sjis_text.h"
 #include "run_progress_window.h"
@@ -34,6 +35,11 @@ void ShowFolderFailure(const zekutext::PracticeFolder& folder)
 int main(int argc, char* argv[])
 {
     const zekutext::CommandLine commandLine = zekutext::ParseCommandLine(argc, argv);
+    if (commandLine.action != zekutext::CommandLine::Action::Run &&
+        commandLine.action != zekutext::CommandLine::Action::Progress)
+        return zekutext::AnswerOnTerminal(commandLine);
+    // Without a display Qt would abort with a page of plugin help; one line says what is wrong.
+    if (!trainers::CheckDisplay("zekutext")) return 1;
     if (commandLine.action == zekutext::CommandLine::Action::Progress) {
         // Only reads the history, beside a trainer that may be practising in the folder: no lock.
         const std::filesystem::path folder =
@@ -42,7 +48,6 @@ int main(int argc, char* argv[])
                 : std::filesystem::absolute(commandLine.folder);
         return zekutext::RunProgressWindow(folder.string());
     }
-    if (commandLine.action != zekutext::CommandLine::Action::Run) return zekutext::AnswerOnTerminal(commandLine);
     // A document named relative to where the program was started, before it moves to its folder.
     const std::filesystem::path document =
         commandLine.document.empty() ? std::filesystem::path() : std::filesystem::absolute(commandLine.document);
