@@ -26,11 +26,29 @@ void SaveAtExit() { SaveRecordsNow(); }
 void WatchForLostWayland(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     previousMessageHandler(type, context, message);
-    // Qt calls _exit(1) as soon as this returns: no exit handler will run.
+    // Qt calls _exit(1) as soon as this returns, on each thread that found the connection broken: no
+    // exit handler will run.
     if (type == QtWarningMsg && message.startsWith(QLatin1String("The Wayland connection"))) SaveRecordsNow();
 }
 
 } // namespace
+
+bool OnceAndWhole::Run(const std::function<void()>& step)
+{
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (state_ == State::Running && runner_ != std::this_thread::get_id())
+        done_.wait(lock, [this] { return state_ == State::Done; });
+    if (state_ != State::NotRun) return false;
+    state_ = State::Running;
+    runner_ = std::this_thread::get_id();
+    lock.unlock();
+    step();
+    lock.lock();
+    state_ = State::Done;
+    lock.unlock();
+    done_.notify_all();
+    return true;
+}
 
 LostDisplayGuard::LostDisplayGuard(std::function<void()> saveRecords) : saveRecords_(std::move(saveRecords))
 {

@@ -94,8 +94,9 @@ void CZekutextApp::KeepHistory()
 
 void CZekutextApp::ExitInstance()
 {
-    if (!frame_ || exited_.exchange(true)) return;
-    const std::vector<FileFailure> failures = frame_->view().program().ShutdownPracticeData();
+    if (!frame_) return;
+    std::vector<FileFailure> failures;
+    if (!exitStep_.Run([&] { failures = frame_->view().program().ShutdownPracticeData(); })) return;
     if (failures.empty()) return;
     QString text;
     for (const FileFailure& failure : failures) {
@@ -113,9 +114,9 @@ void CZekutextApp::ExitInstance()
 
 void CZekutextApp::SaveWithoutWindow()
 {
-    if (!frame_ || exited_.exchange(true)) return;
+    if (!frame_) return;
     // Whatever the exit work reports, there is no window left to show it in.
-    static_cast<void>(frame_->view().program().ShutdownPracticeData());
+    exitStep_.Run([this] { static_cast<void>(frame_->view().program().ShutdownPracticeData()); });
 }
 
 int CZekutextApp::Run(const QStringList& arguments)

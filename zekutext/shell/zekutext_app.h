@@ -1,8 +1,9 @@
 #pragma once
 
+#include "lost_display.h"
+
 #include <QStringList>
 
-#include <atomic>
 #include <memory>
 
 namespace trainers {
@@ -29,7 +30,7 @@ public:
     // that could not be written are named in a message box (on the terminal only after a signal).
     void ExitInstance();
     // The same work for an end without a display: nothing is shown. Nothing happens once either
-    // of the two has run.
+    // of the two has run; a call from another thread while one runs returns when its work is done.
     void SaveWithoutWindow();
     // Start-up, message loop and exit step; returns the exit code of the program. SIGTERM, SIGHUP
     // and SIGINT end the message loop as the menu's exit does; when the display server goes away
@@ -45,7 +46,7 @@ private:
     std::unique_ptr<trainers::FolderLock> lock_; // held until the records have been written
     std::unique_ptr<CMainFrame> frame_;
     bool quitBySignal_ = false;
-    std::atomic<bool> exited_{false}; // the Wayland warning may come on another thread
+    OnceAndWhole exitStep_; // the Wayland warning may come on several threads at once
 };
 
 } // namespace zekutext
