@@ -93,7 +93,8 @@ status=$?
 [ "$status" = 0 ] || fail "second copy: the first copy ended with $status"
 check_record "$folder" "first copy"
 
-# A record that cannot be saved: a folder in place of the new record beside an old one.
+# A record that cannot be saved: a folder in place of the new record beside an old one, with a
+# file of the learner's in it, so that it is not an empty leftover that a save may clear.
 unsavable_folder() { # name
     local folder
     folder=$(new_folder "$1")
@@ -101,6 +102,7 @@ unsavable_folder() { # name
     { head -c "$record_size" /dev/zero; echo "the learner's own bytes"; } >"$folder/Korvex.bin"
     cp "$folder/Korvex.bin" "$work/$1.old"
     mkdir "$folder/Korvex.bin.new"
+    echo "a note of the learner's" >"$folder/Korvex.bin.new/note.txt"
     echo "$folder"
 }
 
