@@ -126,7 +126,7 @@ std::vector<Run> ParseBestLog(std::string_view bytes)
         bytes.remove_prefix(std::min(end + 1, bytes.size()));
         if (line.ends_with('\r')) line.remove_suffix(1);
         std::optional<std::string> utf8;
-        if (IsUtf8(line))
+        if (IsUtf8Text(line))
             utf8 = std::string(line);
         else
             utf8 = Cp932ToUtf8(line);

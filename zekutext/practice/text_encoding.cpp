@@ -1,5 +1,8 @@
 #include "practice/text_encoding.h"
 
+#include "history/cp932.h"
+
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -9,26 +12,6 @@ namespace zekutext {
 namespace {
 
 constexpr unsigned char kByteOrderMark[] = {0xEF, 0xBB, 0xBF};
-
-// The bytes still due after a UTF-8 lead byte, and the range of the first of them (which rules out
-// overlong forms, surrogates and code points past U+10FFFF); 0 when `lead` starts no character.
-struct LeadByte {
-    int following;
-    int low = 0x80;
-    int high = 0xBF;
-};
-
-LeadByte ClassifyLead(int lead)
-{
-    if (lead >= 0xC2 && lead <= 0xDF) return {1};
-    if (lead == 0xE0) return {2, 0xA0};
-    if (lead == 0xED) return {2, 0x80, 0x9F};
-    if (lead >= 0xE1 && lead <= 0xEF) return {2};
-    if (lead == 0xF0) return {3, 0x90};
-    if (lead >= 0xF1 && lead <= 0xF3) return {3};
-    if (lead == 0xF4) return {3, 0x80, 0x8F};
-    return {0};
-}
 
 class Utf8ToShiftJis {
 public:
@@ -91,7 +74,8 @@ private:
     // The bytes that one '?' stands for: a whole character where its bytes are well formed.
     std::size_t InvalidLength() const
     {
-        const std::size_t length = 1 + ClassifyLead(static_cast<unsigned char>(input_[0])).following;
+        const int following = history::ClassifyUtf8Lead(static_cast<unsigned char>(input_[0])).following;
+        const std::size_t length = 1 + static_cast<std::size_t>(std::max(following, 0));
         std::size_t count = 1;
         while (count < length && count < inLength_ && (static_cast<unsigned char>(input_[count]) & 0xC0) == 0x80)
             ++count;
@@ -122,28 +106,13 @@ int CloseConverted(void* cookie)
 
 bool IsUtf8Text(std::FILE* file)
 {
-    bool nonAscii = false;
-    bool markSoFar = true;
-    LeadByte pending{0};
+    history::EncodingProbe probe;
     for (long n = 0; n < kEncodingSniffBytes; ++n) {
         const int c = std::getc(file);
-        if (c == EOF) return nonAscii && pending.following == 0;
-        if (n < 3) {
-            markSoFar = markSoFar && c == kByteOrderMark[n];
-            if (n == 2 && markSoFar) return true;
-        }
-        if (c == 0) return false;
-        if (pending.following > 0) {
-            if (c < pending.low || c > pending.high) return false;
-            pending = {pending.following - 1};
-            continue;
-        }
-        if (c < 0x80) continue;
-        nonAscii = true;
-        pending = ClassifyLead(c);
-        if (pending.following == 0) return false;
+        if (c == EOF) return probe.IsUtf8(true);
+        if (!probe.Add(static_cast<unsigned char>(c))) break;
     }
-    return nonAscii; // a character cut off by the end of the window still counts
+    return probe.IsUtf8(false); // a character cut off by the end of the window is no evidence either way
 }
 
 FilePtr ReadUtf8AsShiftJis(FilePtr utf8)

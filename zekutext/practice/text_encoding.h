@@ -9,10 +9,11 @@ namespace zekutext {
 // How far into a practice text its encoding is judged.
 constexpr long kEncodingSniffBytes = 64 * 1024;
 
-// Whether a practice text read from the file's current position is UTF-8: it starts with a
-// byte-order mark, or its first kEncodingSniffBytes bytes are valid UTF-8 with a non-ASCII character
-// among them and no NUL byte. Shift-JIS text with any double-byte character practically never is.
-// Reads no further than the answer needs.
+// Whether a practice text read from the file's current position is UTF-8 rather than Shift-JIS, by
+// the rule of history::EncodingProbe over its first kEncodingSniffBytes bytes: a byte-order mark, or
+// valid UTF-8 with the three-byte characters of Japanese where the Shift-JIS reading would hold rare
+// characters (so a Shift-JIS text of half-width kana stays Shift-JIS). Reads no further than the
+// answer needs.
 bool IsUtf8Text(std::FILE* file);
 
 // A stream that reads the UTF-8 text of `utf8` from its current position as Shift-JIS: a leading

@@ -51,7 +51,8 @@ TEST(IsUtf8TextTest, JudgesTheFirst64KiB)
         {"past U+10FFFF", "a\xF4\x90\x80\x80\n", false},
         {"a NUL byte", Utf8(u8"あ") + std::string(1, '\0'), false},
         {"non-ASCII only after the window", std::string(kEncodingSniffBytes, 'a') + Utf8(u8"あ"), false},
-        {"a character cut off by the window", std::string(kEncodingSniffBytes - 1, 'a') + Utf8(u8"あ"), true},
+        {"a character cut off by the window", Utf8(u8"あ") + std::string(kEncodingSniffBytes - 4, 'a') + Utf8(u8"あ"),
+         true},
         {"invalid bytes after the window", Utf8(u8"あ") + std::string(kEncodingSniffBytes, 'a') + "\xFF", true},
     };
     for (const Case& c : cases) EXPECT_EQ(SniffUtf8(c.bytes), c.utf8) << c.what;
@@ -103,6 +104,31 @@ TEST(OpenPracticeTextTest, UTF8TextsReadAsShiftJis)
         {"a character across the conversion's blocks", acrossTheBuffer, acrossLines},
         {"Shift-JIS as it is", "英文の練習\r\nabc\r\n", {"英文の練習", "abc"}},
         {"Shift-JIS with LF line ends", "英文\nabc\n", {"英文", "abc"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ReadPracticeText(c.bytes), c.lines) << c.what;
+}
+
+// Shift-JIS that happens to be valid UTF-8 stays Shift-JIS, and UTF-8 of the same characters reads
+// as the same Shift-JIS bytes: every text shows what it holds.
+TEST(OpenPracticeTextTest, EachTextReadsAsWhatItIs)
+{
+    const std::string kCp932Only = "～－∥①髙№"; // CP932 bytes; plain Shift-JIS lacks some of them
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"Shift-JIS half-width kana that is valid UTF-8", "ﾃｽﾄｱ\r\nabc\r\n", {"ﾃｽﾄｱ", "abc"}},
+        {"Shift-JIS half-width kana", "ｱｲｳｴｵ\r\n", {"ｱｲｳｴｵ"}},
+        {"Shift-JIS half-width kana among ASCII", "Title\r\nabc ﾃｽﾄｱ 12 ﾃｽﾄｱ\r\n", {"Title", "abc ﾃｽﾄｱ 12 ﾃｽﾄｱ"}},
+        {"Shift-JIS half-width kana and kanji forming a UTF-8 three-byte character", "ﾎｽﾄ画像\r\n", {"ﾎｽﾄ画像"}},
+        {"Shift-JIS with characters only CP932 has", kCp932Only + "\r\n", {kCp932Only}},
+        {"Shift-JIS Japanese", "ことわざ集\r\n手紙の書き出し\r\n", {"ことわざ集", "手紙の書き出し"}},
+        {"UTF-8 half-width kana", Utf8(u8"ﾃｽﾄｱ\nabc\n"), {"ﾃｽﾄｱ", "abc"}},
+        {"UTF-8 of characters only CP932 has", Utf8(u8"～－∥①髙№\n"), {kCp932Only}},
+        {"UTF-8 of the first three as plain Shift-JIS maps them", Utf8(u8"\u301C\u2212\u2016①髙№\n"), {kCp932Only}},
+        {"UTF-8 of one such character", Utf8(u8"①\n"), {"①"}},
+        {"UTF-8 Japanese", Utf8(u8"ことわざ集\n手紙の書き出し\n"), {"ことわざ集", "手紙の書き出し"}},
     };
     for (const Case& c : cases) EXPECT_EQ(ReadPracticeText(c.bytes), c.lines) << c.what;
 }
