@@ -25,4 +25,10 @@ int OpenRegular(const char* path, int flags, mode_t mode)
     return fd;
 }
 
+bool HoldsNoRegularFile(const char* path)
+{
+    struct stat info {};
+    return ::stat(path, &info) == 0 && !S_ISREG(info.st_mode);
+}
+
 } // namespace trainers

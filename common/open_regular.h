@@ -13,4 +13,9 @@ constexpr int kOpenedNoRegularFile = -2;
 // with errno set, or kOpenedNoRegularFile.
 int OpenRegular(const char* path, int flags, mode_t mode = 0);
 
+// Whether `path` (or what a link there points to) is something OpenRegular refuses: a FIFO, a
+// device, a socket or a folder. For files that another library opens itself, checked before it
+// gets the name; a missing name holds nothing.
+bool HoldsNoRegularFile(const char* path);
+
 } // namespace trainers

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace trainers {
 namespace {
@@ -83,6 +84,23 @@ TEST_F(PrepareTest, NeverWritesOverOrThroughWhatIsThere)
     EXPECT_EQ(ReadFileBytes((folder / "One.txt").string()), "my own text");
     EXPECT_FALSE(fs::exists(elsewhere));
     EXPECT_TRUE(fs::is_symlink(folder / "Two.txt"));
+    EXPECT_EQ(ReadFileBytes((folder / "Three.txt").string()), "sample Three.txt");
+}
+
+// A FIFO at a sample's name, in the practice folder or among the samples, is neither waited for
+// nor replaced; the other samples come in.
+TEST_F(PrepareTest, AFifoAtASampleNameIsLeftAlone)
+{
+    const fs::path folder = fs::path(dir.path()) / "mine";
+    fs::create_directory(folder);
+    ASSERT_EQ(::mkfifo((folder / "One.txt").c_str(), 0600), 0); // nobody writes: an open would wait
+    fs::remove(samples / "Two.txt");
+    ASSERT_EQ(::mkfifo((samples / "Two.txt").c_str(), 0600), 0);
+    alarm(20); // a wait ends the test
+    EXPECT_EQ(PreparePracticeFolder(folder, samples, kTestProgram.sampleNames, 0777), 0);
+    alarm(0);
+    EXPECT_EQ(fs::status(folder / "One.txt").type(), fs::file_type::fifo);
+    EXPECT_FALSE(fs::exists(folder / "Two.txt"));
     EXPECT_EQ(ReadFileBytes((folder / "Three.txt").string()), "sample Three.txt");
 }
 

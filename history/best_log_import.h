@@ -2,6 +2,9 @@
 
 #include "history/history_run.h"
 
+#include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,14 +13,25 @@
 // "01/03/09 22:56:30 zeku001.zkt  450字 236.4字( 47.3ﾜｰﾄﾞ)/分   0時間12分 5秒 12回" in CP932.
 namespace history {
 
-// The runs of the best lines of a best log's bytes (CP932 or UTF-8), marked imported, oldest first.
-// A line that does not parse is skipped. Dates are local time, YY 70–99 in the 1900s.
-std::vector<Run> ParseBestLog(std::string_view bytes);
+// How many bests an import takes at most: the newest ones. A learner's log of many years has a few
+// hundred; a log grown without bound costs no more than this many.
+constexpr std::size_t kNewestBests = 10'000;
+
+// The runs of the best lines of a best log's bytes (CP932 or UTF-8), marked imported, oldest first:
+// of the bests that started before `beforeUtc`, the newest `limit` (by start, ties by place in the
+// log). A line that does not parse is skipped. Dates are local time, YY 70–99 in the 1900s.
+std::vector<Run> ParseBestLog(std::string_view bytes, std::int64_t beforeUtc = std::numeric_limits<std::int64_t>::max(),
+                              std::size_t limit = static_cast<std::size_t>(-1));
+
+// The same read from the file at `path` piece by piece, in memory that `limit` bounds whatever the
+// file's size. A missing file, or a FIFO, device or folder in its place, gives none.
+std::vector<Run> ReadBestLog(const std::string& path, std::int64_t beforeUtc, std::size_t limit = kNewestBests);
 
 class HistoryStore;
-struct WriteResult;
 
-// Imports the best log at `path` into `store` in one transaction (a missing file imports nothing).
-WriteResult ImportBestLog(HistoryStore& store, const std::string& path);
+// What zekutext brings into `store` with its first run there: the bests of the best log at `path`
+// that started before that run (`beforeUtc`), while the history holds none of zekutext's runs yet.
+// Once the import and the run are written together, it is never due again.
+std::vector<Run> BestsToImport(const HistoryStore& store, const std::string& path, std::int64_t beforeUtc);
 
 } // namespace history

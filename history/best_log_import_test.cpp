@@ -4,9 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
+#include <limits>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace history {
 namespace {
@@ -89,27 +95,103 @@ TEST_F(BestLogImport, BestLinesBecomeImportedRunsAndBadLinesAreSkipped)
     EXPECT_EQ(runs[3].seconds, 0);
 }
 
-TEST_F(BestLogImport, ImportFillsANewHistory)
+// Local times of a day when the clocks go forward (Central Europe) are read as on any other day.
+TEST_F(BestLogImport, StampsFollowTheClockChanges)
+{
+    setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
+    tzset();
+    const std::string bytes = BestLine("26/03/28 23:00:00", "a.zkt", "  450", " 236.4") + // CET
+                              BestLine("26/03/29 01:30:00", "b.zkt", "  450", " 236.4") + // CET
+                              BestLine("26/03/29 03:30:00", "c.zkt", "  450", " 236.4") + // CEST since 02:00
+                              BestLine("26/03/30 10:00:00", "d.zkt", "  450", " 236.4");
+    std::vector<std::int64_t> starts;
+    for (const history::Run& run : ParseBestLog(bytes)) starts.push_back(run.startUtc);
+    EXPECT_EQ(starts, (std::vector<std::int64_t>{1'774'735'200, 1'774'744'200, 1'774'747'800, 1'774'857'600}));
+}
+
+// Of the bests before the run, the newest stay (by start, a tie by place in the log), oldest first.
+TEST_F(BestLogImport, KeepsTheNewestBestsBeforeTheRun)
+{
+    const std::string bytes = BestLine("26/12/20 21:00:00", "a.zkt", "  450", " 236.4") +
+                              BestLine("26/12/24 21:00:00", "late.zkt", "  450", " 236.4") + // the run's own
+                              BestLine("26/12/22 21:00:00", "c.zkt", "  450", " 236.4") +
+                              BestLine("26/12/21 21:00:00", "b.zkt", "  450", " 236.4") + // the clock was off
+                              "garbage\r\n" + BestLine("26/12/22 21:00:00", "d.zkt", "  450", " 236.4") +
+                              BestLine("26/12/19 21:00:00", "old.zkt", "  450", " 236.4");
+    const std::int64_t runStart = 1'798'113'600; // 2026-12-24 21:00:00 in Tokyo
+    auto names = [](const std::vector<history::Run>& runs) {
+        std::string text;
+        for (const history::Run& run : runs) text += run.name + " ";
+        return text;
+    };
+    EXPECT_EQ(names(ParseBestLog(bytes, runStart, 3)), "b.zkt c.zkt d.zkt ");
+    EXPECT_EQ(names(ParseBestLog(bytes, runStart, 1)), "d.zkt ");
+    EXPECT_EQ(names(ParseBestLog(bytes, runStart)), "old.zkt a.zkt b.zkt c.zkt d.zkt ");
+    EXPECT_EQ(names(ParseBestLog(bytes)), "old.zkt a.zkt b.zkt c.zkt d.zkt late.zkt ");
+    EXPECT_EQ(names(ParseBestLog(bytes, runStart, 0)), "");
+}
+
+// Read in pieces, a file gives what its bytes give at once, also with lines cut by the pieces'
+// ends; a line too long to be a best is dropped without being held.
+TEST_F(BestLogImport, ReadingAFileInPiecesGivesWhatItsBytesGive)
 {
     trainer_testing::TempFolder folder;
-    OpenResult opened = HistoryStore::Open(folder.File(kHistoryFileName), OpenMode::ReadWrite);
-    ASSERT_TRUE(opened.store);
-    ASSERT_TRUE(opened.created);
+    std::string bytes;
+    for (int i = 0; i < 3000; ++i) {
+        char stamp[32];
+        std::snprintf(stamp, sizeof stamp, "26/%02d/%02d %02d:%02d:00", i / 250 + 1, i / 10 % 25 + 1, i % 24, i % 60);
+        bytes += BestLine(stamp, "zeku" + std::to_string(i) + ".zkt", "  450", " 236.4");
+        if (i == 1000) bytes += std::string(70'000, 'x') + BestLine("26/01/01 00:00:00", "x.zkt", "  1", " 1.0");
+    }
+    bytes += BestLine("26/12/31 23:59:59", "last.zkt", "  450", " 236.4").substr(0, 41); // no line end
+    trainer_testing::WriteFileBytes(folder.File("zekutext.spd"), bytes);
 
-    EXPECT_TRUE(ImportBestLog(*opened.store, folder.File("zekutext.spd")).ok()) << "no best log: nothing to do";
-    EXPECT_TRUE(opened.store->Runs(Program::Zekutext).empty());
+    const std::vector<history::Run> whole = ParseBestLog(bytes, std::numeric_limits<std::int64_t>::max(), 2000);
+    ASSERT_EQ(whole.size(), 2000u);
+    EXPECT_EQ(whole.back().name, "last.zkt");
+    EXPECT_EQ(ReadBestLog(folder.File("zekutext.spd"), std::numeric_limits<std::int64_t>::max(), 2000), whole);
+    EXPECT_EQ(ParseBestLog(bytes).size(), 3001u) << "the best at the end of the overlong line goes with it";
+}
 
+TEST_F(BestLogImport, NoBestLogGivesNoBestsAndNeverWaits)
+{
+    trainer_testing::TempFolder folder;
+    ASSERT_EQ(::mkfifo(folder.File("fifo").c_str(), 0600), 0); // nobody writes: a blocking open waits
+    std::filesystem::create_directory(folder.File("folder"));
+    alarm(20); // a wait ends the test
+    for (const char* name : {"missing", "fifo", "folder", "/dev/zero"}) {
+        SCOPED_TRACE(name);
+        const std::string path = name[0] == '/' ? name : folder.File(name);
+        EXPECT_TRUE(ReadBestLog(path, std::numeric_limits<std::int64_t>::max()).empty());
+    }
+    alarm(0);
+}
+
+// The bests are due while the history holds no zekutext run: a history that Korvex began, or one
+// left by a crash before they were written, still gets them.
+TEST_F(BestLogImport, BestsAreDueUntilTheHistoryHoldsAZekutextRun)
+{
+    trainer_testing::TempFolder folder;
     std::ofstream(folder.File("zekutext.spd"), std::ios::binary)
         << BestLine("26/12/20 21:00:00", "zeku001.zkt", "  450", " 236.4")
         << BestLine("26/12/21 21:00:00", "zeku002.zkt", "  500", " 250.0");
-    const WriteResult imported = ImportBestLog(*opened.store, folder.File("zekutext.spd"));
-    ASSERT_TRUE(imported.ok()) << imported.reason;
-    const std::vector<history::Run> runs = opened.store->Runs(Program::Zekutext);
-    ASSERT_EQ(runs.size(), 2u);
-    EXPECT_TRUE(runs[0].imported);
-    EXPECT_EQ(runs[0].name, "zeku001.zkt");
-    EXPECT_EQ(runs[1].startLocal, "2026-12-21T21:00:00+09:00");
-    EXPECT_TRUE(opened.store->Runs(Program::Korvex).empty());
+    OpenResult opened = HistoryStore::Open(folder.File(kHistoryFileName), OpenMode::ReadWrite);
+    ASSERT_TRUE(opened.store);
+    const std::string bestLog = folder.File("zekutext.spd");
+    const std::int64_t runStart = 1'797'854'400; // 2026-12-21 21:00:00 in Tokyo, the second best's
+    EXPECT_TRUE(BestsToImport(*opened.store, folder.File("missing.spd"), runStart).empty());
+
+    history::Run korvex;
+    korvex.startLocal = LocalTimeText(korvex.startUtc);
+    ASSERT_TRUE(opened.store->Add(korvex).ok());
+    const std::vector<history::Run> bests = BestsToImport(*opened.store, bestLog, runStart);
+    ASSERT_EQ(bests.size(), 1u);
+    EXPECT_TRUE(bests[0].imported);
+    EXPECT_EQ(bests[0].name, "zeku001.zkt");
+    EXPECT_EQ(bests[0].startLocal, "2026-12-20T21:00:00+09:00");
+
+    ASSERT_TRUE(opened.store->AddAll(bests).ok());
+    EXPECT_TRUE(BestsToImport(*opened.store, bestLog, runStart).empty());
 }
 
 } // namespace

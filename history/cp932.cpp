@@ -164,20 +164,27 @@ bool IsUtf8Text(std::string_view text)
     return probe.IsUtf8(true);
 }
 
-std::optional<std::string> Cp932ToUtf8(std::string_view cp932)
+Cp932Decoder::Cp932Decoder() : converter_(iconv_open("UTF-8", "CP932")) {}
+
+Cp932Decoder::~Cp932Decoder()
 {
-    iconv_t converter = iconv_open("UTF-8", "CP932");
-    if (converter == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
-    std::string out(cp932.size() * 3 + 4, '\0'); // a half-width kana byte takes three
-    char* in = const_cast<char*>(cp932.data());  // iconv's interface; it does not write the input
+    if (converter_ != reinterpret_cast<iconv_t>(-1)) iconv_close(converter_);
+}
+
+std::optional<std::string> Cp932Decoder::ToUtf8(std::string_view cp932)
+{
+    if (converter_ == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+    iconv(converter_, nullptr, nullptr, nullptr, nullptr); // a failed text leaves no state behind
+    std::string out(cp932.size() * 3 + 4, '\0');           // a half-width kana byte takes three
+    char* in = const_cast<char*>(cp932.data());            // iconv's interface; it does not write the input
     std::size_t inLeft = cp932.size();
     char* to = out.data();
     std::size_t outLeft = out.size();
-    const std::size_t result = iconv(converter, &in, &inLeft, &to, &outLeft);
-    iconv_close(converter);
-    if (result == static_cast<std::size_t>(-1)) return std::nullopt;
+    if (iconv(converter_, &in, &inLeft, &to, &outLeft) == static_cast<std::size_t>(-1)) return std::nullopt;
     out.resize(out.size() - outLeft);
     return out;
 }
+
+std::optional<std::string> Cp932ToUtf8(std::string_view cp932) { return Cp932Decoder().ToUtf8(cp932); }
 
 } // namespace history

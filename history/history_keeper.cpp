@@ -4,8 +4,7 @@
 
 namespace history {
 
-HistoryKeeper::HistoryKeeper(std::string path, CreatedHook onCreated)
-    : path_(std::move(path)), onCreated_(std::move(onCreated))
+HistoryKeeper::HistoryKeeper(std::string path, ImportHook import) : path_(std::move(path)), import_(std::move(import))
 {
 }
 
@@ -18,13 +17,14 @@ std::optional<KeepFailure> HistoryKeeper::Keep(const Run& run)
         if (opened.problem != Problem::None)
             failure = KeepFailure{opened.problem, opened.file, opened.reason, opened.movedAside};
         store_ = std::move(opened.store);
-        if (store_ && opened.created && onCreated_) {
-            const WriteResult imported = onCreated_(*store_);
-            if (!imported.ok() && !failure) failure = KeepFailure{imported.problem, imported.file, imported.reason, {}};
-        }
+        importAsked_ = false;
     }
     if (store_) {
-        const WriteResult written = store_->Add(run);
+        std::vector<Run> runs;
+        if (!importAsked_ && import_) runs = import_(*store_, run);
+        runs.push_back(run);
+        const WriteResult written = store_->AddAll(runs);
+        importAsked_ = written.ok();
         if (!written.ok()) {
             const std::string movedAside = failure ? failure->movedAside : std::string();
             failure = KeepFailure{written.problem, written.file, written.reason, movedAside};

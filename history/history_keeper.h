@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 // How a trainer hands its runs to the history: the database is opened at the first run that ends,
 // never at start-up, and whatever goes wrong with it is said to the learner once and then only
@@ -22,13 +23,15 @@ struct KeepFailure {
 
 class HistoryKeeper {
 public:
-    // Runs when the database has just been made, before the first run goes in; zekutext imports
-    // its older bests there.
-    using CreatedHook = std::function<WriteResult(HistoryStore&)>;
+    // The older runs to write with `first`, the first run kept after the database was opened, in
+    // its one transaction; zekutext brings its older bests so. A history left by a crash before
+    // they were written gets them at the next run, because the hook asks the database whether they
+    // are still due.
+    using ImportHook = std::function<std::vector<Run>(const HistoryStore& store, const Run& first)>;
 
     HistoryKeeper() = default;
     // Keeps the runs in the database at `path`; an empty path keeps nothing.
-    explicit HistoryKeeper(std::string path, CreatedHook onCreated = {});
+    explicit HistoryKeeper(std::string path, ImportHook import = {});
 
     bool keeps() const { return !path_.empty(); }
 
@@ -39,8 +42,9 @@ public:
 
 private:
     std::string path_;
-    CreatedHook onCreated_;
+    ImportHook import_;
     std::unique_ptr<HistoryStore> store_;
+    bool importAsked_ = false; // of the store now open, once a run has been written there
     bool told_ = false;
 };
 

@@ -3,11 +3,17 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <sqlite3.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace history {
 namespace {
@@ -97,26 +103,88 @@ TEST_F(HistoryKeeperTest, ADamagedFileIsMovedAsideNamedAndANewHistoryBegun)
     EXPECT_EQ(StoredRuns().size(), 1u);
 }
 
-TEST_F(HistoryKeeperTest, TheCreatedHookRunsOnceBeforeTheFirstRun)
+// The import hook is asked with the first run kept after each opening of the database, and what it
+// gives goes in before that run, in the same transaction.
+TEST_F(HistoryKeeperTest, TheImportGoesInWithTheFirstRun)
 {
-    int calls = 0;
-    std::size_t runsSeenByHook = 99;
-    HistoryKeeper keeper(path_, [&](HistoryStore& store) {
-        ++calls;
-        runsSeenByHook = store.Runs(Program::Korvex).size();
-        return WriteResult{};
-    });
-    keeper.Keep(SomeRun(1'700'000'000));
-    keeper.Keep(SomeRun(1'700'000'100));
-    EXPECT_EQ(calls, 1);
-    EXPECT_EQ(runsSeenByHook, 0u);
+    std::vector<std::int64_t> asked;
+    auto import = [&](const HistoryStore& store, const history::Run& first) {
+        asked.push_back(first.startUtc);
+        std::vector<history::Run> older;
+        if (store.Runs(Program::Korvex).empty()) older = {SomeRun(1'600'000'000)};
+        return older;
+    };
+    HistoryKeeper keeper(path_, import);
+    EXPECT_EQ(keeper.Keep(SomeRun(1'700'000'000)), std::nullopt);
+    EXPECT_EQ(keeper.Keep(SomeRun(1'700'000'100)), std::nullopt);
+    HistoryKeeper later(path_, import);
+    EXPECT_EQ(later.Keep(SomeRun(1'700'000'200)), std::nullopt);
 
-    HistoryKeeper later(path_, [&](HistoryStore&) {
-        ++calls;
-        return WriteResult{};
+    EXPECT_EQ(asked, (std::vector<std::int64_t>{1'700'000'000, 1'700'000'200}));
+    const std::vector<history::Run> runs = StoredRuns();
+    ASSERT_EQ(runs.size(), 4u);
+    EXPECT_EQ(runs[0].startUtc, 1'600'000'000);
+    EXPECT_LT(runs[0].id, runs[1].id);
+}
+
+// A program that ends between making the database and writing the import (the power goes, the
+// learner kills it) leaves the import due: the next program run writes it.
+TEST_F(HistoryKeeperTest, AnImportCutOffByTheEndOfTheProgramComesWithTheNextRun)
+{
+    auto importOnce = [](const HistoryStore& store, const history::Run&) {
+        return store.Runs(Program::Korvex).empty() ? std::vector<history::Run>{SomeRun(1'600'000'000)}
+                                                   : std::vector<history::Run>{};
+    };
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        HistoryKeeper keeper(path_,
+                             [](const HistoryStore&, const history::Run&) -> std::vector<history::Run> { ::_exit(3); });
+        keeper.Keep(SomeRun(1'700'000'000));
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 3);
+    ASSERT_TRUE(fs::exists(path_)) << "the database was made before the import";
+    EXPECT_TRUE(StoredRuns().empty());
+
+    HistoryKeeper next(path_, importOnce);
+    EXPECT_EQ(next.Keep(SomeRun(1'700'000'100)), std::nullopt);
+    const std::vector<history::Run> runs = StoredRuns();
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0].startUtc, 1'600'000'000);
+    EXPECT_EQ(runs[1].startUtc, 1'700'000'100);
+}
+
+// A first run that cannot be written takes its import with it, and the next run brings both.
+TEST_F(HistoryKeeperTest, AnImportThatCouldNotBeWrittenIsAskedForAgain)
+{
+    ASSERT_EQ(HistoryKeeper(path_).Keep(SomeRun(1'500'000'000)), std::nullopt); // the database is there
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &other), SQLITE_OK);
+    int asked = 0;
+    HistoryKeeper keeper(path_, [&](const HistoryStore&, const history::Run&) {
+        // Another program begins to write between the opening and the first run.
+        if (++asked == 1) {
+            EXPECT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        }
+        return std::vector<history::Run>{SomeRun(1'600'000'000)};
     });
-    later.Keep(SomeRun(1'700'000'200));
-    EXPECT_EQ(calls, 1); // the database was there already
+    const std::optional<KeepFailure> failure = keeper.Keep(SomeRun(1'700'000'000));
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->problem, Problem::Locked);
+    EXPECT_EQ(StoredRuns().size(), 1u) << "neither the import nor the run";
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    EXPECT_EQ(keeper.Keep(SomeRun(1'700'000'100)), std::nullopt);
+    EXPECT_EQ(keeper.Keep(SomeRun(1'700'000'200)), std::nullopt);
+    EXPECT_EQ(asked, 2);
+    std::vector<std::int64_t> starts;
+    for (const history::Run& run : StoredRuns()) starts.push_back(run.startUtc);
+    EXPECT_EQ(starts, (std::vector<std::int64_t>{1'500'000'000, 1'600'000'000, 1'700'000'100, 1'700'000'200}));
 }
 
 TEST_F(HistoryKeeperTest, ANewerProgramsHistoryIsToldOnceAndLeftAsItIs)

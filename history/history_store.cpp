@@ -2,6 +2,8 @@
 #include "history/history_schema.h"
 #include "history/sqlite_statement.h"
 
+#include "common/open_regular.h"
+
 #include <sqlite3.h>
 
 #include <cerrno>
@@ -164,6 +166,25 @@ bool MoveAside(const std::string& path, std::string& aside, std::string& reason)
     return true;
 }
 
+// SQLite opens the database and, beside the file a link there points to (if only a link to a file
+// yet to be made), its WAL, shared memory and rollback journal, and would wait for ever on a FIFO
+// at any of those names. The first name that holds no regular file, or empty.
+std::string NoRegularFileAmong(const std::string& path)
+{
+    fs::path target = path;
+    std::error_code error;
+    for (int links = 0; links < 40 && fs::is_symlink(target, error); ++links) {
+        const fs::path next = fs::read_symlink(target, error);
+        if (error) break;
+        target = next.is_absolute() ? next : target.parent_path() / next;
+    }
+    const std::string base = target.string();
+    for (const std::string& name : {path, base + "-wal", base + "-shm", base + "-journal"}) {
+        if (trainers::HoldsNoRegularFile(name.c_str())) return name;
+    }
+    return {};
+}
+
 // Opens the file read-write and checks it, sets WAL and brings the schema up to date.
 Attempt OpenReadWrite(const std::string& path, Connection& connection)
 {
@@ -293,6 +314,12 @@ OpenResult HistoryStore::Open(const std::string& path, OpenMode mode)
 {
     OpenResult result;
     result.file = path;
+    if (const std::string odd = NoRegularFileAmong(path); !odd.empty()) {
+        // Never moved aside nor removed: the learner is told and decides.
+        result.problem = mode == OpenMode::ReadOnly ? Problem::Failed : Problem::Unwritable;
+        result.reason = odd + " is no regular file";
+        return result;
+    }
     std::error_code error;
     const bool existed = fs::exists(path, error) && fs::file_size(path, error) > 0 && !error;
     Connection connection;
@@ -531,6 +558,13 @@ std::vector<KeyDay> HistoryStore::KeyDays(Program program, int key, std::int64_t
         days.push_back(std::move(day));
     }
     return days;
+}
+
+bool HistoryStore::HasRuns(Program program) const
+{
+    Statement select(db_, "SELECT 1 FROM runs WHERE program = ? LIMIT 1");
+    select.Bind(1, ProgramText(program));
+    return select.Step() != SQLITE_DONE;
 }
 
 } // namespace history

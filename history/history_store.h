@@ -45,7 +45,7 @@ struct OpenResult {
     std::string file;                    // the database's path
     std::string reason;                  // SQLite's or the system's message, for the learner's message
     std::string movedAside;              // Damaged: where the old file went
-    bool created = false;                // the database was made new now (zekutext then imports its bests)
+    bool created = false;                // the database was made new now
 };
 
 struct WriteResult {
@@ -91,6 +91,10 @@ public:
     std::vector<Confusion> TopConfusions(Program program, std::int64_t fromUtc, std::int64_t toUtc,
                                          int count = 10) const;
     std::vector<KeyDay> KeyDays(Program program, int key, std::int64_t fromUtc, std::int64_t toUtc) const;
+
+    // Whether the history holds any run of `program`; also yes when it cannot be read, so that
+    // nothing is imported twice.
+    bool HasRuns(Program program) const;
 
     const std::string& File() const { return path_; }
 

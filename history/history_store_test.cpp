@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace history {
@@ -537,6 +539,58 @@ TEST(HistoryStore, HostileFiguresAreClampedAndSumsDoNotOverflow)
     EXPECT_EQ(totals.runs, 5);
     EXPECT_EQ(totals.seconds, 42.5 + kMaxRunSeconds);
     EXPECT_EQ(totals.characters, 50 + 2LL * kMaxCount);
+}
+
+// A FIFO, a device or a folder at the database's name or at one of the names SQLite opens beside
+// it is told about and left where it is, whether the history is new or already holds runs; SQLite
+// never gets to wait on it.
+TEST(HistoryStore, NoRegularFileAtAnyOfItsNamesIsAnErrorAndStaysThere)
+{
+    struct Case {
+        const char* what;
+        const char* odd; // the name beside the database in the folder "real"
+        bool fifo;       // else a folder
+        bool linked;     // the history's name is a link to the database in "real"
+    };
+    const Case cases[] = {
+        {"FIFO as the database", "", true, false},   {"FIFO as its WAL", "-wal", true, false},
+        {"FIFO as its shm", "-shm", true, false},    {"FIFO as its journal", "-journal", true, false},
+        {"folder as its WAL", "-wal", false, false}, {"FIFO beside the linked file", "-wal", true, true},
+    };
+    alarm(60); // a wait ends the test
+    for (const Case& c : cases) {
+        for (const bool withRuns : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (withRuns ? ", history with runs" : ", no history yet"));
+            trainer_testing::TempFolder folder;
+            fs::create_directory(folder.path() / "real");
+            const std::string real = (folder.path() / "real" / kHistoryFileName).string();
+            const std::string path = c.linked ? folder.File(kHistoryFileName) : real;
+            if (c.linked) fs::create_symlink(real, path);
+            if (withRuns && *c.odd != '\0') {
+                ASSERT_TRUE(HistoryStore::Open(path, OpenMode::ReadWrite).store->Add(KorvexRun(1000, {})).ok());
+            }
+            const std::string odd = real + c.odd;
+            if (c.fifo)
+                ASSERT_EQ(::mkfifo(odd.c_str(), 0600), 0);
+            else
+                fs::create_directory(odd);
+            for (const OpenMode mode : {OpenMode::ReadWrite, OpenMode::ReadOnly}) {
+                OpenResult opened = HistoryStore::Open(path, mode);
+                EXPECT_FALSE(opened.store);
+                EXPECT_EQ(opened.problem, mode == OpenMode::ReadWrite ? Problem::Unwritable : Problem::Failed);
+                EXPECT_EQ(opened.file, path);
+                EXPECT_NE(opened.reason.find(std::string(kHistoryFileName) + c.odd), std::string::npos)
+                    << opened.reason;
+            }
+            EXPECT_EQ(fs::status(odd).type(), c.fifo ? fs::file_type::fifo : fs::file_type::directory);
+            EXPECT_TRUE(AsideFiles(folder.path() / "real").empty());
+            fs::remove(odd);
+            if (withRuns && *c.odd != '\0') {
+                EXPECT_EQ(HistoryStore::Open(path, OpenMode::ReadOnly).store->Runs(Program::Korvex).size(), 1u);
+            }
+        }
+    }
+    alarm(0);
 }
 
 } // namespace

@@ -14,11 +14,12 @@
 namespace korvex {
 namespace {
 
-int RetryOpen(const char* path, int flags, mode_t mode)
+// A folder, for syncing it: anything else at the name is refused without waiting for it.
+int OpenFolder(const char* path)
 {
     int fd;
     do {
-        fd = ::open(path, flags | O_CLOEXEC | O_NOCTTY, mode);
+        fd = ::open(path, O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     } while (fd < 0 && errno == EINTR);
     return fd;
 }
@@ -129,7 +130,7 @@ std::unique_ptr<File> PosixFileLayer::CreateReplacement(const std::string& path,
 {
     if (!ClearLeftover(path)) return nullptr;
     // O_EXCL: never write through a link someone left under the new file's name.
-    const int fd = RetryOpen(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+    const int fd = trainers::OpenRegular(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
     if (fd < 0) return nullptr;
     struct stat old {};
     if (::stat(modeOf.c_str(), &old) == 0 && S_ISREG(old.st_mode) && ::fchmod(fd, old.st_mode & 07777) != 0) {
@@ -149,7 +150,7 @@ bool PosixFileLayer::Remove(const std::string& path) { return ::unlink(path.c_st
 
 bool PosixFileLayer::SyncFolderOf(const std::string& path)
 {
-    const int fd = RetryOpen(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY, 0);
+    const int fd = OpenFolder(FolderOf(path).c_str());
     if (fd < 0) return false;
     const bool synced = ::fsync(fd) == 0;
     ::close(fd);

@@ -83,11 +83,12 @@ int OpenFlags(OpenMode mode)
     return O_RDONLY;
 }
 
-int RetryOpen(const char* path, int flags, mode_t mode)
+// A folder, for syncing it: anything else at the name is refused without waiting for it.
+int OpenFolder(const char* path)
 {
     int fd;
     do {
-        fd = ::open(path, flags | O_CLOEXEC | O_NOCTTY, mode);
+        fd = ::open(path, O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     } while (fd < 0 && errno == EINTR);
     return fd;
 }
@@ -187,7 +188,8 @@ int PosixFileLayer::CreateReplacement(const std::string& name, const std::string
     const std::filesystem::path path = PathOf(name);
     if (int error = ClearLeftover(path.c_str())) return error;
     // O_EXCL: never write through a link left under the new file's name.
-    const int fd = RetryOpen(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+    const int fd = trainers::OpenRegular(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+    if (fd == trainers::kOpenedNoRegularFile) return kNotARegularFile;
     if (fd < 0) return errno == EEXIST ? kLeftoverNotRemovable : errno;
     struct stat old {};
     if (::stat(PathOf(modeOf).c_str(), &old) == 0 && S_ISREG(old.st_mode) && ::fchmod(fd, old.st_mode & 07777) != 0) {
@@ -227,7 +229,7 @@ int PosixFileLayer::Remove(const std::string& name) { return ::unlink(PathOf(nam
 
 int PosixFileLayer::SyncFolder()
 {
-    const int fd = RetryOpen(base_.empty() ? "." : base_.c_str(), O_RDONLY | O_DIRECTORY, 0);
+    const int fd = OpenFolder(base_.empty() ? "." : base_.c_str());
     if (fd < 0) return errno;
     const int result = ::fsync(fd) == 0 ? 0 : errno;
     ::close(fd);

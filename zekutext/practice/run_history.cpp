@@ -5,8 +5,6 @@
 #include "screen/text_screen.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <tuple>
 #include <utility>
 
@@ -32,14 +30,10 @@ std::string TypedText(int typed) { return typed == ' ' ? "スペース" : std::s
 void RunHistory::KeepIn(const std::string& path, const std::string& bestLogPath)
 {
     // Bests the run being kept has already logged come in as that run, not as imported points.
-    keeper_ = history::HistoryKeeper(path, [this, bestLogPath](history::HistoryStore& store) {
-        std::ifstream file(bestLogPath, std::ios::binary);
-        if (!file) return history::WriteResult{history::Problem::None, store.File(), "", 0};
-        const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-        std::vector<history::Run> older = history::ParseBestLog(bytes);
-        std::erase_if(older, [this](const history::Run& run) { return run.startUtc >= runStartUtc_; });
-        return store.AddAll(older);
-    });
+    keeper_ =
+        history::HistoryKeeper(path, [bestLogPath](const history::HistoryStore& store, const history::Run& first) {
+            return history::BestsToImport(store, bestLogPath, first.startUtc);
+        });
 }
 
 void RunHistory::BeginRun() { confusions_.clear(); }
@@ -77,7 +71,6 @@ void RunHistory::EndRun(history::Run run, const char* fileName, const char* titl
     std::sort(run.confusions.begin(), run.confusions.end(), [](const auto& a, const auto& b) {
         return a.count != b.count ? a.count > b.count : std::tie(a.expected, a.typed) < std::tie(b.expected, b.typed);
     });
-    runStartUtc_ = run.startUtc;
     if (const std::optional<history::KeepFailure> failure = keeper_.Keep(run); failure && onProblem)
         onProblem(history::KeepFailureText(*failure));
 }

@@ -12,8 +12,8 @@ namespace zekutext {
 
 // What one practice run leaves in the learner's history: the run itself and, for each miss, the
 // character of the text where the wrong one landed and the wrong one. The history database is
-// "history.sqlite3" of the practice folder; when it is made new, the dated bests of the best log
-// come in first as imported points. Counting a miss is a short walk over its line; the history is
+// "history.sqlite3" of the practice folder; with zekutext's first run there, the dated bests of
+// the best log come in as imported points. Counting a miss is a short walk over its line; the history is
 // written only when the run has ended, after the record file.
 class RunHistory {
 public:
@@ -37,7 +37,6 @@ public:
 private:
     std::unordered_map<std::uint32_t, int> confusions_; // expected (one or two bytes, 0: line end) << 8 | typed
     history::HistoryKeeper keeper_;
-    std::int64_t runStartUtc_ = 0;
 };
 
 } // namespace zekutext

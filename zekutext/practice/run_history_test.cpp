@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace zekutext {
 namespace {
 
@@ -133,6 +137,46 @@ TEST_F(RunHistoryTest, ANewHistoryImportsTheOlderBestsFirst)
     EXPECT_EQ(runs[0].startUtc, LocalTime(2001, 3, 9, 22, 56, 30));
     EXPECT_FALSE(runs[1].imported);
     EXPECT_EQ(runs[1].misses, 3);
+}
+
+// A history that holds no zekutext run yet, as one made by Korvex or by a program that ended
+// before the bests were written, gets them with zekutext's first run there.
+TEST_F(RunHistoryTest, AHistoryMadeWithoutTheOlderBestsGetsThemWithTheFirstRun)
+{
+    dir.Write(kBestLogName, "01/03/08 20:00:00 zeku002.zkt  450\x8E\x9A 236.4\x8E\x9A\r\n");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const bool made = history::HistoryStore::Open(HistoryFile(), history::OpenMode::ReadWrite).created;
+        ::_exit(made ? 3 : 1); // ends before any import
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3);
+
+    KeepHistory();
+    TypeARunWithMisses();
+    const std::vector<history::Run> runs = StoredRuns();
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_TRUE(runs[0].imported);
+    EXPECT_EQ(runs[0].name, "zeku002.zkt");
+    EXPECT_FALSE(runs[1].imported);
+    EXPECT_TRUE(problems.empty());
+}
+
+// A FIFO at the best log's name is no best log: the run is kept at once and the FIFO left alone.
+TEST_F(RunHistoryTest, AFifoAsTheBestLogIsNoBestLog)
+{
+    ASSERT_EQ(::mkfifo((dir.path() / kBestLogName).c_str(), 0600), 0); // nobody writes: an open would wait
+    KeepHistory();
+    alarm(20); // a wait ends the test
+    TypeARunWithMisses();
+    alarm(0);
+    const std::vector<history::Run> runs = StoredRuns();
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_FALSE(runs[0].imported);
+    EXPECT_TRUE(problems.empty());
+    EXPECT_EQ(std::filesystem::status(dir.path() / kBestLogName).type(), std::filesystem::file_type::fifo);
 }
 
 // The record file is written before the history is tried and is the same whether the history
