@@ -57,6 +57,23 @@ for signal in TERM HUP INT; do
     check_records "$folder" "SIG$signal"
 done
 
+# A logout while the records cannot be saved (a folder of the learner's where the new record file
+# would go): the reason goes to stderr, no box waits, and the status tells that something stayed unsaved.
+folder=$(new_folder unsavable)
+mkdir "$folder/zekutext.sei.new"
+echo "a note of the learner's" >"$folder/zekutext.sei.new/note.txt"
+: >"$work/unsavable.err"
+(cd "$folder" && DISPLAY=$shared exec "$program" --folder "$folder") 2>"$work/unsavable.err" &
+pid=$!
+children+=("$pid")
+[ -n "$(window_of "$pid" "$shared")" ] || fail "unsavable: no window"
+kill -TERM "$pid"
+wait_exit "$pid" 5
+status=$?
+[ "$status" = 1 ] || fail "unsavable: exit status $status, not 1"
+grep -q "zekutext.sei" "$work/unsavable.err" || fail "unsavable: stderr does not name zekutext.sei"
+[ -f "$folder/zekutext.sei.new/note.txt" ] || fail "unsavable: the learner's folder was changed"
+
 # The X server goes away under the running program: Qt ends it, the records are written first.
 start_server
 lost=$display

@@ -31,6 +31,7 @@ namespace zekutext {
 namespace {
 
 constexpr int kFailedStartExitCode = 1;
+constexpr int kUnsavedExitCode = 1;
 
 // The document of this program holds nothing, so opening one only needs the file to be readable.
 // A FIFO or a directory is no document and must not block the start.
@@ -92,12 +93,12 @@ void CZekutextApp::KeepHistory()
     };
 }
 
-void CZekutextApp::ExitInstance()
+bool CZekutextApp::ExitInstance()
 {
-    if (!frame_) return;
+    if (!frame_) return true;
     std::vector<FileFailure> failures;
-    if (!exitStep_.Run([&] { failures = frame_->view().program().ShutdownPracticeData(); })) return;
-    if (failures.empty()) return;
+    if (!exitStep_.Run([&] { failures = frame_->view().program().ShutdownPracticeData(); })) return true;
+    if (failures.empty()) return true;
     QString text;
     for (const FileFailure& failure : failures) {
         if (!text.isEmpty()) text += QStringLiteral("\n\n");
@@ -106,10 +107,11 @@ void CZekutextApp::ExitInstance()
     std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
     // A learner who ends the program from its window is told there; an end by a signal (a logout,
     // Ctrl+C) must not wait for an answer.
-    if (quitBySignal_) return;
+    if (quitBySignal_) return false;
     QMessageBox box(QMessageBox::Warning, FromSjis(kWindowTitle), text, QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);
     box.exec();
+    return true; // the learner has read it
 }
 
 void CZekutextApp::SaveWithoutWindow()
@@ -135,8 +137,8 @@ int CZekutextApp::Run(const QStringList& arguments)
     // there when this one saves.
     const LostDisplayGuard lostDisplay([this] { SaveWithoutWindow(); });
     const int exitCode = QApplication::exec();
-    ExitInstance();
-    return exitCode;
+    // After a logout or Ctrl+C nobody has read a failure: the status tells the one who ended it.
+    return ExitInstance() ? exitCode : kUnsavedExitCode;
 }
 
 } // namespace zekutext

@@ -27,8 +27,9 @@ public:
     // cannot be opened).
     bool InitInstance(const QStringList& arguments);
     // Settles the practice state and writes the records and the run log; does so only once. Files
-    // that could not be written are named in a message box (on the terminal only after a signal).
-    void ExitInstance();
+    // that could not be written are named on the terminal and, unless a signal ended the program, in
+    // a message box; false when they were named only on the terminal.
+    bool ExitInstance();
     // The same work for an end without a display: nothing is shown. Nothing happens once either
     // of the two has run; a call from another thread while one runs returns when its work is done.
     void SaveWithoutWindow();

@@ -219,7 +219,7 @@ TEST_F(ZekutextAppTest, FilesThatCannotBeWrittenAreNamedAtTheExitUnlessASignalEn
     text.clear();
     CZekutextApp app;
     QTimer::singleShot(0, [] { std::raise(SIGTERM); });
-    EXPECT_EQ(app.Run({"zekutext"}), 0);
+    EXPECT_EQ(app.Run({"zekutext"}), 1) << "a logout that left records unsaved ends with a failure";
     EXPECT_TRUE(text.isEmpty());
 }
 
