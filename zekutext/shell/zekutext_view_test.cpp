@@ -1,6 +1,7 @@
 #include "zekutext_view.h"
 
 #include "qt_surface.h"
+#include "x11_scroller.h"
 #include "practice/file_layer.h"
 #include "practice/testing/fixture_files.h"
 #include "practice/testing/scripted_clock.h"
@@ -23,6 +24,18 @@
 
 namespace zekutext {
 namespace {
+
+// Handles events until the condition holds, for at most ten seconds; whether it holds.
+template <class Condition> bool WaitFor(Condition done)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!done() && waited.elapsed() < 10000) {
+        QCoreApplication::processEvents();
+        QThread::msleep(5);
+    }
+    return done();
+}
 
 bool IsPurple(QRgb p) { return qRed(p) > 96 && qBlue(p) > 96 && qGreen(p) < 80; }
 
@@ -165,16 +178,17 @@ protected:
         std::string text = "Scrolls\r\n";
         for (int i = 0; i < 14; ++i) text += std::string(3 + (i * 7) % 40, static_cast<char>('a' + i)) + "\r\n";
         dir_.Write("zeku001.zkt", text);
+        ShowNewView();
+    }
+
+    // A new window at the test's size, on its title screen.
+    void ShowNewView()
+    {
         view_ = std::make_unique<CZekutextView>(clock_, files_);
         view_->show();
         view_->resize(GetParam());
         // A real X server maps and sizes the window in its own time.
-        QElapsedTimer waited;
-        waited.start();
-        while (!Shown() && waited.elapsed() < 10000) {
-            QCoreApplication::processEvents();
-            QThread::msleep(5);
-        }
+        WaitFor([&] { return Shown(); });
         QCoreApplication::processEvents();
     }
 
@@ -194,8 +208,10 @@ protected:
     }
 
     // The first pixel where what the window shows differs from the current screen drawn in full at
-    // the view's device size; empty when there is none.
-    std::string DifferenceFromARedraw()
+    // the view's device size; empty when there is none. On X11 the pixels the server shows too, which
+    // a scroll moves on the server, except those in `hidden` (device pixels of the view), which
+    // another window covers.
+    std::string DifferenceFromARedraw(const QRect& hidden = {})
     {
         const QImage shown = view_->ScreenImage();
         QImage redrawn(shown.size(), QImage::Format_RGB32);
@@ -206,31 +222,21 @@ protected:
             view_->program().RedrawScreen(surface);
         }
         std::string where = FirstDifference(shown, redrawn);
-        // On X11 the window's own pixels too, which a scroll moves on the server.
         if (where.empty() && QGuiApplication::platformName() == "xcb") {
             const QImage window = view_->screen()->grabWindow(view_->winId()).toImage();
-            where = FirstDifference(window.convertToFormat(QImage::Format_RGB32), redrawn);
+            where = FirstDifference(window.convertToFormat(QImage::Format_RGB32), redrawn, hidden);
             if (!where.empty()) where = "on the X server at " + where;
         }
         return where;
     }
 
-    static void WaitForEvents(int ms)
-    {
-        QElapsedTimer waited;
-        waited.start();
-        while (waited.elapsed() < ms) {
-            QCoreApplication::processEvents();
-            QThread::msleep(5);
-        }
-    }
-
-    static std::string FirstDifference(const QImage& a, const QImage& b)
+    static std::string FirstDifference(const QImage& a, const QImage& b, const QRect& skip = {})
     {
         if (a.size() != b.size()) return "sizes differ";
         for (int y = 0; y < a.height(); ++y)
             for (int x = 0; x < a.width(); ++x)
-                if (a.pixel(x, y) != b.pixel(x, y)) return std::to_string(x) + "," + std::to_string(y);
+                if (!skip.contains(x, y) && a.pixel(x, y) != b.pixel(x, y))
+                    return std::to_string(x) + "," + std::to_string(y);
         return {};
     }
 
@@ -268,28 +274,78 @@ TEST_P(ZekutextViewPixelsTest, TypingThroughScrollsShowsWhatARedrawShows)
     EXPECT_EQ(DifferenceFromARedraw(), "");
 }
 
-// On an X server without a compositor a scroll's copy cannot read what another window covers: the
-// window shows the state once the cover is gone all the same.
-TEST_P(ZekutextViewPixelsTest, ScrollsUnderACoveringWindowShowWhatARedrawShowsOnceItIsGone)
+// On an X server without a compositor a scroll's copy cannot read what another window covers. Right
+// after each line end the uncovered part of the window shows what a redraw shows, wherever the cover
+// lies; once the cover is gone, all of it does.
+TEST_P(ZekutextViewPixelsTest, ScrollsUnderACoveringWindowShowWhatARedrawShows)
 {
     if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "a window system that copies on the server";
-    QWidget cover(nullptr, Qt::X11BypassWindowManagerHint | Qt::FramelessWindowHint);
-    cover.setAutoFillBackground(true);
-    cover.setPalette(QPalette(Qt::green));
-    cover.setGeometry(
-        QRect(view_->mapToGlobal(QPoint(0, view_->height() / 3)), QSize(view_->width(), view_->height() / 3)));
-    cover.show();
-    WaitForEvents(300);
-    Press(' ');
-    Press('1');
-    for (int line = 0; line < 6; ++line) {
-        PracticeRun& run = view_->program().run;
-        for (const char c : std::string(run.RowLine(run.row))) Press(static_cast<unsigned char>(c));
-        Press('\r');
+    struct Cover {
+        const char* name;
+        double left, top, width, height; // parts of the view's size
+    };
+    for (const Cover place : {Cover{"lower half", 0, 0.5, 1, 0.5}, Cover{"middle third", 0, 1.0 / 3, 1, 1.0 / 3},
+                              Cover{"top third", 0, 0, 1, 1.0 / 3}, Cover{"box on the left", 0.05, 0.4, 0.4, 0.25}}) {
+        ShowNewView();
+        const QRect inView(static_cast<int>(view_->width() * place.left), static_cast<int>(view_->height() * place.top),
+                           static_cast<int>(view_->width() * place.width),
+                           static_cast<int>(view_->height() * place.height));
+        QWidget cover(nullptr, Qt::X11BypassWindowManagerHint | Qt::FramelessWindowHint);
+        cover.setAutoFillBackground(true);
+        cover.setPalette(QPalette(Qt::green));
+        cover.setGeometry(QRect(view_->mapToGlobal(inView.topLeft()), inView.size()));
+        cover.show();
+        ASSERT_TRUE(WaitFor([&] { return cover.windowHandle()->isExposed(); })) << place.name;
+        // The covered device pixels, a pixel wider each way for where a scaled edge rounds to.
+        const qreal ratio = view_->devicePixelRatioF();
+        const QRect hidden(QPoint(static_cast<int>(std::floor((inView.left() - 1) * ratio)),
+                                  static_cast<int>(std::floor((inView.top() - 1) * ratio))),
+                           QPoint(static_cast<int>(std::ceil((inView.right() + 2) * ratio)),
+                                  static_cast<int>(std::ceil((inView.bottom() + 2) * ratio))));
+        Press(' ');
+        Press('1');
+        for (int line = 0; line < 9; ++line) { // the line ends from the sixth on scroll
+            PracticeRun& run = view_->program().run;
+            for (const char c : std::string(run.RowLine(run.row))) Press(static_cast<unsigned char>(c));
+            Press('\r');
+            ASSERT_EQ(DifferenceFromARedraw(hidden), "")
+                << "under the " << place.name << " after line " << line + 1 << " at " << ratio * 100 << " %";
+        }
+        cover.hide();
+        EXPECT_TRUE(WaitFor([&] { return DifferenceFromARedraw().empty(); }))
+            << DifferenceFromARedraw() << " once the " << place.name << " is gone, at " << ratio * 100 << " %";
     }
+}
+
+// The server copies a scroll only while it has said that nothing covers any part of the window:
+// not before it has said so, not under another window, not past the edge of the screen.
+TEST(X11ScrollerTest, MovesOnTheServerOnlyWhileNothingCoversTheWindow)
+{
+    const std::unique_ptr<X11Scroller> scroller = X11Scroller::ForThisApplication();
+    if (!scroller) GTEST_SKIP() << "a window system that copies on the server";
+    QWidget window(nullptr, Qt::X11BypassWindowManagerHint | Qt::FramelessWindowHint);
+    window.setGeometry(10, 10, 400, 300);
+    window.show();
+    ASSERT_TRUE(WaitFor([&] { return window.windowHandle()->isExposed(); }));
+    const QRect area(0, 40, 400, 200);
+    const auto moves = [&] {
+        scroller->Aim(window.windowHandle(), {});
+        return scroller->MoveOnScreen(area, -40);
+    };
+    EXPECT_FALSE(moves()) << "before the server has answered";
+    EXPECT_TRUE(WaitFor(moves)) << "uncovered";
+
+    QWidget cover(nullptr, Qt::X11BypassWindowManagerHint | Qt::FramelessWindowHint);
+    cover.setGeometry(100, 200, 50, 50);
+    cover.show();
+    ASSERT_TRUE(WaitFor([&] { return cover.windowHandle()->isExposed(); }));
+    EXPECT_FALSE(moves()) << "under another window";
     cover.hide();
-    WaitForEvents(300);
-    EXPECT_EQ(DifferenceFromARedraw(), "") << "at " << view_->devicePixelRatioF() * 100 << " %";
+    EXPECT_TRUE(WaitFor(moves)) << "once the other window is gone";
+
+    const QRect screen = window.screen()->geometry();
+    window.move(screen.right() - 200, 10);
+    EXPECT_TRUE(WaitFor([&] { return !moves(); })) << "past the edge of the screen";
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, ZekutextViewPixelsTest,
