@@ -4,6 +4,7 @@
 // at once, and anything else, or a folder left empty, is a usage error with its reason.
 #include "command_line.h"
 
+#include "argument_vector.h"
 #include "fuzz_check.h"
 
 #include <cstdint>
@@ -16,26 +17,9 @@ using Action = CommandLine::Action;
 
 namespace {
 
-std::vector<std::string> Arguments(const std::uint8_t* data, std::size_t size)
-{
-    std::vector<std::string> arguments;
-    if (size == 0) return arguments;
-    const std::string_view input(reinterpret_cast<const char*>(data), size);
-    for (std::size_t from = 0;;) {
-        const std::size_t end = input.find('\0', from);
-        arguments.emplace_back(input.substr(from, end - from));
-        if (end == std::string_view::npos) break;
-        from = end + 1;
-    }
-    return arguments;
-}
-
 CommandLine Parse(const std::vector<std::string>& arguments)
 {
-    std::vector<const char*> argv{"korvex"};
-    for (const std::string& argument : arguments) argv.push_back(argument.c_str());
-    argv.push_back(nullptr);
-    return korvex::ParseCommandLine(static_cast<int>(argv.size() - 1), argv.data());
+    return ParseAsMain(korvex::ParseCommandLine, "korvex", arguments);
 }
 
 // What the documented rules answer, and the folder they name.
@@ -81,7 +65,7 @@ bool GivenAsFolder(const std::vector<std::string>& arguments, const std::string&
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    std::vector<std::string> arguments = Arguments(data, size);
+    std::vector<std::string> arguments = ArgumentsOf(data, size);
     if (arguments.size() > 64) return 0;
     const CommandLine parsed = Parse(arguments);
 

@@ -5,6 +5,7 @@
 // the document, and anything else is a usage error with its reason.
 #include "command_line.h"
 
+#include "argument_vector.h"
 #include "fuzz_check.h"
 
 #include <cstdint>
@@ -17,26 +18,9 @@ using Action = CommandLine::Action;
 
 namespace {
 
-std::vector<std::string> Arguments(const std::uint8_t* data, std::size_t size)
-{
-    std::vector<std::string> arguments;
-    if (size == 0) return arguments;
-    const std::string_view input(reinterpret_cast<const char*>(data), size);
-    for (std::size_t from = 0;;) {
-        const std::size_t end = input.find('\0', from);
-        arguments.emplace_back(input.substr(from, end - from));
-        if (end == std::string_view::npos) break;
-        from = end + 1;
-    }
-    return arguments;
-}
-
 CommandLine Parse(const std::vector<std::string>& arguments)
 {
-    std::vector<const char*> argv{"zekutext"};
-    for (const std::string& argument : arguments) argv.push_back(argument.c_str());
-    argv.push_back(nullptr);
-    return zekutext::ParseCommandLine(static_cast<int>(argv.size() - 1), argv.data());
+    return ParseAsMain(zekutext::ParseCommandLine, "zekutext", arguments);
 }
 
 // What the documented rules answer, with the folder and the document they name.
@@ -97,7 +81,7 @@ bool Given(const std::vector<std::string>& arguments, const std::string& documen
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    std::vector<std::string> arguments = Arguments(data, size);
+    std::vector<std::string> arguments = ArgumentsOf(data, size);
     if (arguments.size() > 64) return 0;
     const CommandLine parsed = Parse(arguments);
 
