@@ -91,7 +91,7 @@ std::filesystem::path DefaultPracticeFolder(std::string_view program, const char
 
 std::filesystem::path SamplesFolderOf(std::string_view program, const std::filesystem::path& executable)
 {
-    return executable.parent_path().parent_path() / "share" / program;
+    return executable.parent_path().parent_path() / "share" / kSamplesShareFolder / program;
 }
 
 int PreparePracticeFolder(const std::filesystem::path& folder, const std::filesystem::path& samples,

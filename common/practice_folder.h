@@ -10,7 +10,7 @@
 namespace trainers {
 
 // What a program keeps of its own in a practice folder: the folder's name under the data home
-// (and under share/ of an installation) and the sample texts it brings along.
+// (and under the samples folder of an installation) and the sample texts it brings along.
 struct ProgramFiles {
     std::string_view name;
     std::span<const char* const> sampleNames;
@@ -20,8 +20,13 @@ struct ProgramFiles {
 // absolute path, else in ~/.local/share. Empty when there is no home folder either.
 std::filesystem::path DefaultPracticeFolder(std::string_view program, const char* xdgDataHome, const char* home);
 
-// Where the sample texts of a program at `executable` are: share/`program` beside its bin folder
-// (an installed program; the build tree is laid out the same way).
+// The folder under share/ that holds the sample texts of both programs, named after their package.
+// Not share/`program`: with an installation into ~/.local that is the default practice folder, and
+// each install would write over the learner's texts there.
+inline constexpr std::string_view kSamplesShareFolder = "korvex-zekutext";
+
+// Where the sample texts of a program at `executable` are: share/korvex-zekutext/`program` beside
+// its bin folder (an installed program; the build tree is laid out the same way).
 std::filesystem::path SamplesFolderOf(std::string_view program, const std::filesystem::path& executable);
 
 // Creates `folder` with any missing parents (new folders get `mode`, less the umask) and copies in

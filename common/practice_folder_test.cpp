@@ -38,8 +38,12 @@ TEST(PracticeFolderTest, DefaultFolderFollowsXdgDataHome)
 
 TEST(PracticeFolderTest, SamplesLieInShareBesideTheBinFolder)
 {
-    EXPECT_EQ(SamplesFolderOf("trainer", "/usr/bin/trainer"), fs::path("/usr/share/trainer"));
-    EXPECT_EQ(SamplesFolderOf("trainer", "/home/u/build/trainer/trainer"), fs::path("/home/u/build/share/trainer"));
+    EXPECT_EQ(SamplesFolderOf("trainer", "/usr/bin/trainer"), fs::path("/usr/share/korvex-zekutext/trainer"));
+    EXPECT_EQ(SamplesFolderOf("trainer", "/home/u/build/trainer/trainer"),
+              fs::path("/home/u/build/share/korvex-zekutext/trainer"));
+    // Installed into ~/.local, the samples are not the default practice folder.
+    EXPECT_NE(SamplesFolderOf("trainer", "/home/u/.local/bin/trainer"),
+              DefaultPracticeFolder("trainer", nullptr, "/home/u"));
 }
 
 struct PrepareTest : ::testing::Test {
@@ -75,12 +79,16 @@ TEST_F(PrepareTest, NeverWritesOverOrThroughWhatIsThere)
 {
     const fs::path folder = fs::path(dir.path()) / "mine";
     fs::create_directory(folder);
+    ASSERT_EQ(chmod(folder.c_str(), 0755), 0); // the learner's choice, or an older install's
     WriteFileBytes((folder / "One.txt").string(), "my own text");
     const fs::path elsewhere = fs::path(dir.path()) / "elsewhere.txt";
     fs::create_symlink(elsewhere, folder / "Two.txt"); // dangling
-    EXPECT_EQ(PreparePracticeFolder(folder, samples, kTestProgram.sampleNames, 0777), 0);
-    EXPECT_EQ(PreparePracticeFolder(folder, samples, kTestProgram.sampleNames, 0777),
+    EXPECT_EQ(PreparePracticeFolder(folder, samples, kTestProgram.sampleNames, 0700), 0);
+    EXPECT_EQ(PreparePracticeFolder(folder, samples, kTestProgram.sampleNames, 0700),
               0); // and again, when all are there
+    struct stat info {};
+    ASSERT_EQ(stat(folder.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0755u) << "an existing folder keeps its mode";
     EXPECT_EQ(ReadFileBytes((folder / "One.txt").string()), "my own text");
     EXPECT_FALSE(fs::exists(elsewhere));
     EXPECT_TRUE(fs::is_symlink(folder / "Two.txt"));

@@ -48,9 +48,14 @@ done
 
 for sample in "$source"/korvex/samples/*.txt "$source"/zekutext/samples/*.zkt; do
     program=$(basename "$(dirname "$(dirname "$sample")")")
-    cmp -s "$sample" "$share/$program/$(basename "$sample")" || fail "sample $(basename "$sample") of $program"
+    cmp -s "$sample" "$share/korvex-zekutext/$program/$(basename "$sample")" ||
+        fail "sample $(basename "$sample") of $program"
 done
-[ -z "$(find "$share/korvex" "$share/zekutext" -name '*.sh')" ] || fail "a script among the samples"
+[ -z "$(find "$share/korvex-zekutext" -name '*.sh')" ] || fail "a script among the samples"
+# Installed into a home folder, these would be the practice folders.
+for program in korvex zekutext; do
+    [ ! -e "$share/$program" ] || fail "the install wrote into share/$program"
+done
 
 copyright=$(find "$share/doc" -name copyright)
 cmp -s "$source/LICENSE" "$copyright" || fail "copyright is not the licence"

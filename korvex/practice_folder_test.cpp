@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 using trainer_testing::FileExists;
 
 // The test program lies in the build tree beside the trainer, so it finds the samples the build put
-// into share/korvex.
+// into share/korvex-zekutext/korvex.
 TEST(EnterPracticeFolderTest, EntersTheDefaultFolderWithTheBuildsSamples)
 {
     trainer_testing::TempFolder dir;
