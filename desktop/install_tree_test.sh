@@ -17,6 +17,15 @@ for tool in desktop-file-validate appstreamcli; do
 done
 
 rm -rf "$scratch"
+mkdir -p "$scratch"
+# The build's own manifest may be the record of a real install: it is put back at the end.
+manifest=$build/install_manifest.txt
+if [ -f "$manifest" ]; then
+    cp -p "$manifest" "$scratch/manifest.kept"
+    trap 'mv -f "$scratch/manifest.kept" "$manifest"' EXIT
+else
+    trap 'rm -f "$manifest"' EXIT
+fi
 cmake --install "$build" --prefix "$scratch/usr" >/dev/null
 usr=$scratch/usr share=$scratch/usr/share
 failures=0
