@@ -55,7 +55,7 @@ cleanup() {
         # shellcheck disable=SC2086 # pid and number
         if left=$(x_server_left_files $entry); then
             echo "FAIL: the X server :${entry#* } left $left behind"
-            [ "$status" -ne 0 ] && [ "$status" -ne 77 ] || status=1
+            case $status in 0 | 77) status=1 ;; esac
         fi
     done
     rm -rf "$work"
