@@ -15,8 +15,10 @@ unset XDG_DATA_HOME
 
 readonly record_size=2136
 
-# No run of this test touches the real home folder.
-export HOME=$work/home
+# No run of this test touches the real home folder. The font library keeps its cache outside the
+# home judged below, which only the program's own files may enter: a system cache older than the
+# installed fonts has it write one of its own.
+export HOME=$work/home XDG_CACHE_HOME=$work/cache
 mkdir -p "$HOME"
 
 start_server

@@ -8,32 +8,14 @@
 set -uo pipefail
 
 program=$(realpath "$1")
-for tool in Xvfb xdotool localedef; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
-export QT_QPA_PLATFORM=xcb
-unset WAYLAND_DISPLAY KORVEX_CLICK_AT_START LANG LANGUAGE LC_ALL LC_NUMERIC
+command -v localedef >/dev/null || { echo "SKIP: localedef is not installed"; exit 77; }
+# shellcheck source-path=SCRIPTDIR source=../../testing/real_display.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../testing/real_display.sh"
+unset KORVEX_CLICK_AT_START LANG LANGUAGE LC_ALL LC_NUMERIC
 
-work=$(mktemp -d)
 # Nothing of the learner's own is touched, whatever the program takes for its folder.
 export HOME=$work/home
 unset XDG_DATA_HOME
-server=
-pid=
-failures=0
-
-cleanup() {
-    [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null
-    [ -n "$server" ] && kill -KILL "$server" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-printf 'leak:libdbus-1.so\nleak:libfontconfig.so\n' >"$work/leaks.supp"
-export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$work/leaks.supp"
-
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 mkdir -p "$work/locales"
 if ! localedef -i de_DE -f UTF-8 "$work/locales/de_DE.UTF-8" >"$work/localedef.log" 2>&1; then
@@ -46,15 +28,8 @@ point=$(LC_ALL=de_DE.UTF-8 locale decimal_point 2>/dev/null)
 [ "$point" = "," ] || { echo "FAIL: the built locale has the decimal point '$point', not ','"; exit 1; }
 
 # The screen's pixels are kept in a file, Xvfb_screen0, so that two runs can be compared byte by byte.
-Xvfb -displayfd 3 -nolisten tcp -fbdir "$work" -screen 0 1024x768x24 3>"$work/display" 2>/dev/null &
-server=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-[ -s "$work/display" ] || { echo "FAIL: Xvfb did not start"; exit 1; }
-DISPLAY=:$(head -n 1 "$work/display")
-export DISPLAY
+start_server 1024x768 -fbdir "$work"
+export DISPLAY=$display
 
 # Time records of the default settings (white fingers, the home row) with no speed, and with a
 # fastest speed of 1.25 characters per second (the float at offset 76).
@@ -83,6 +58,7 @@ screen_after() { # screen-copy record button windows seconds keys locale-setting
     cp "$record" "$folder/Korvex.bin"
     (cd "$folder" && exec env "$@" KORVEX_CLICK_AT_START="$button" "$program" --folder "$folder") >>"$work/output" 2>&1 &
     pid=$!
+    children+=("$pid")
     shown=()
     for _ in $(seq 200); do
         mapfile -t shown < <(xdotool search --onlyvisible --pid "$pid" 2>/dev/null)

@@ -18,9 +18,7 @@ plugins=$(qtpaths6 --query QT_INSTALL_PLUGINS 2>/dev/null)
 # shellcheck source-path=SCRIPTDIR source=../../testing/real_display.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../../testing/real_display.sh"
 
-export XDG_RUNTIME_DIR=$work/runtime
-runtime=$XDG_RUNTIME_DIR
-mkdir -m 700 "$runtime"
+runtime=$XDG_RUNTIME_DIR # the test's own, where weston makes its sockets
 
 # The last three numbers of a line of hours, minutes and seconds, as seconds. The Shift-JIS bytes of
 # the words around them hold no ASCII digit.

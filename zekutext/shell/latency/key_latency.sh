@@ -33,7 +33,8 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-export HOME=$work/home
+export HOME=$work/home XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 # In a sanitizer build the system's D-Bus and font libraries keep some memory to the end.
 printf 'leak:libdbus-1.so\nleak:libfontconfig.so\n' >"$work/leaks.supp"
 export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$work/leaks.supp"
