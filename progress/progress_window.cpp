@@ -2,6 +2,7 @@
 
 #include "progress_texts.h"
 
+#include "common/qt/japanese_file_dialog.h"
 #include "history/runs_csv.h"
 
 #include <QButtonGroup>
@@ -249,9 +250,12 @@ void ProgressWindow::AskAndExport()
     const QString suggested =
         QDir::home().filePath(QStringLiteral("%1-history-%2.csv")
                                   .arg(ProgramName(m_program).toLower(), LocalDate(m_nowUtc).toString(Qt::ISODate)));
-    const QString path =
-        QFileDialog::getSaveFileName(this, QStringLiteral("CSVに書き出す"), suggested, QStringLiteral("CSV (*.csv)"));
-    if (path.isEmpty()) return;
+    QFileDialog dialog(this, QStringLiteral("CSVに書き出す"), suggested, QStringLiteral("CSV (*.csv)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("csv"));
+    trainers::MakeFileDialogJapanese(dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    const QString path = dialog.selectedFiles().constFirst();
     std::string error;
     if (!ExportCsv(QFile::encodeName(path).toStdString(), error)) {
         QMessageBox::warning(this, windowTitle(),
