@@ -40,13 +40,6 @@ ProgressWindow* MakeProgressWindow(const std::string& folder, history::Program p
 
 int RunUntilClosed(const std::function<QWidget*()>& make)
 {
-    std::unique_ptr<QApplication> ownApplication;
-    if (!QApplication::instance()) {
-        static int argc = 1;
-        static char name[] = "progress";
-        static char* argv[] = {name, nullptr};
-        ownApplication = std::make_unique<QApplication>(argc, argv);
-    }
     std::unique_ptr<QWidget> window(make());
     window->show();
     return QApplication::exec();

@@ -22,8 +22,8 @@ QString OpenProblemText(const history::OpenResult& opened);
 // a message box over `parent`, and the window shows no runs.
 ProgressWindow* MakeProgressWindow(const std::string& folder, history::Program program, QWidget* parent = nullptr);
 
-// Shows the window `make` returns as the program's only window until it is closed, making the
-// application first when there is none yet; returns the exit code.
+// Shows the window `make` returns as the program's only window until it is closed; returns the exit
+// code. The program has made its application and fitted it to the desktop as its trainer does.
 int RunUntilClosed(const std::function<QWidget*()>& make);
 
 } // namespace progress

@@ -2,6 +2,7 @@
 
 #include "progress_texts.h"
 
+#include "common/qt/japanese_file_dialog.h"
 #include "history/runs_csv.h"
 
 #include <QButtonGroup>
@@ -35,9 +36,16 @@ constexpr SpanChoice kSpanChoices[] = {{"7日", 7}, {"30日", 30}, {"すべて",
 
 QDate LocalDate(std::int64_t utc) { return QDateTime::fromSecsSinceEpoch(utc).date(); }
 
-QString ProgramName(history::Program program)
+// The name on the trainer's own window and menu entry, so that the two windows read as one program's.
+QString WindowName(history::Program program)
 {
-    return program == history::Program::Korvex ? QStringLiteral("Korvex") : QStringLiteral("zekutext");
+    return program == history::Program::Korvex ? QStringLiteral("Korvelle") : QStringLiteral("ゼクTEXT");
+}
+
+// The command's name, for file names.
+QString CommandName(history::Program program)
+{
+    return program == history::Program::Korvex ? QStringLiteral("korvex") : QStringLiteral("zekutext");
 }
 
 } // namespace
@@ -46,7 +54,7 @@ ProgressWindow::ProgressWindow(const history::HistoryStore* store, history::Prog
                                QWidget* parent)
     : QWidget(parent), m_store(store), m_program(program), m_nowUtc(nowUtc)
 {
-    setWindowTitle(QStringLiteral("上達の記録 - %1").arg(ProgramName(program)));
+    setWindowTitle(QStringLiteral("上達の記録 - %1").arg(WindowName(program)));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(MakeSpanBar());
     m_totals = new QLabel(this);
@@ -246,12 +254,14 @@ bool ProgressWindow::ExportCsv(const std::string& path, std::string& error) cons
 
 void ProgressWindow::AskAndExport()
 {
-    const QString suggested =
-        QDir::home().filePath(QStringLiteral("%1-history-%2.csv")
-                                  .arg(ProgramName(m_program).toLower(), LocalDate(m_nowUtc).toString(Qt::ISODate)));
-    const QString path =
-        QFileDialog::getSaveFileName(this, QStringLiteral("CSVに書き出す"), suggested, QStringLiteral("CSV (*.csv)"));
-    if (path.isEmpty()) return;
+    const QString suggested = QDir::home().filePath(
+        QStringLiteral("%1-history-%2.csv").arg(CommandName(m_program), LocalDate(m_nowUtc).toString(Qt::ISODate)));
+    QFileDialog dialog(this, QStringLiteral("CSVに書き出す"), suggested, QStringLiteral("CSV (*.csv)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("csv"));
+    trainers::MakeFileDialogJapanese(dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    const QString path = dialog.selectedFiles().constFirst();
     std::string error;
     if (!ExportCsv(QFile::encodeName(path).toStdString(), error)) {
         QMessageBox::warning(this, windowTitle(),

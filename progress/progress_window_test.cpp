@@ -4,6 +4,10 @@
 
 #include "render_checks.h"
 
+#include "common/qt/desktop_fit.h"
+
+#include "trainer_testing/file_dialog_checks.h"
+
 #include <QComboBox>
 #include <QFile>
 #include <QPushButton>
@@ -144,6 +148,27 @@ TEST_F(ProgressWindowTest, ExportsTheShownRunsAsCsv)
 
     EXPECT_FALSE(window.ExportCsv(dir_.filePath("missing/runs.csv").toStdString(), error));
     EXPECT_FALSE(error.empty());
+}
+
+// The save dialog speaks Japanese in an English or neutral locale and a GNOME session too.
+TEST_F(ProgressWindowTest, TheCsvFileDialogIsQtsOwnInJapanese)
+{
+    ASSERT_TRUE(trainers::LoadQtJapanese());
+    trainer_testing::DialogFolder folder;
+    const QByteArray home = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(folder.path())); // where the file is suggested
+    ProgressWindow window(store_.get(), history::Program::Korvex, kNow);
+    QPushButton* exportButton = nullptr;
+    for (QPushButton* button : window.findChildren<QPushButton*>())
+        if (button->text() == QStringLiteral("CSVに書き出す")) exportButton = button;
+    ASSERT_NE(exportButton, nullptr);
+    trainer_testing::WithFileDialog([&] { exportButton->click(); }, trainer_testing::DialogFolder::kEntries,
+                                    [](QFileDialog& dialog) {
+                                        EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptSave);
+                                        trainer_testing::ExpectJapaneseDialog(dialog, QStringLiteral("runs.csv"),
+                                                                              QStringLiteral("CSV ファイル"));
+                                    });
+    qputenv("HOME", home);
 }
 
 TEST(ProgressWindowWithoutHistoryTest, ShowsEmptyChartsAndZeroTotals)

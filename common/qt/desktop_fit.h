@@ -4,12 +4,25 @@
 
 namespace trainers {
 
-// Makes the running program one with its desktop entry: task bars and Wayland match the windows to
-// `desktopName`.desktop, the windows take the installed icon of that name (the built-in picture
-// where none is installed), and Qt's own dialogs speak Japanese like the rest of the program.
-void FitDesktop(const char* desktopName, const QIcon& builtInIcon);
+// What the desktop knows a program by: its entry's file name without ".desktop" (its AppStream
+// component ID) and the name of its installed icon.
+struct DesktopEntry {
+    const char* id;
+    const char* iconName;
+};
 
-// Loads Qt's own Japanese texts, whatever the locale; false when they are not installed.
+inline constexpr DesktopEntry kKorvexEntry{"io.github.korvex_zekutext.korvex", "korvex"};
+inline constexpr DesktopEntry kZekutextEntry{"io.github.korvex_zekutext.zekutext", "zekutext"};
+
+// Makes the running program one with its desktop entry: the application name is the class of its
+// windows (WM_CLASS), task bars and Wayland match the windows to the entry, the windows take its
+// installed icon (the built-in picture where none is installed), and Qt's own
+// dialogs speak Japanese like the rest of the program. The trainer and its progress window opened
+// on its own start alike, so that the desktop takes them for one program.
+void FitDesktop(const char* applicationName, const DesktopEntry& entry, const QIcon& builtInIcon);
+
+// Loads Qt's own Japanese texts, whatever the locale, once per application; false when they are
+// not installed.
 bool LoadQtJapanese();
 
 } // namespace trainers

@@ -17,8 +17,9 @@ TEST(DesktopFitTest, NamesTheEntryAndSpeaksJapaneseInQtsDialogs)
 
     QPixmap picture(16, 16);
     picture.fill(Qt::red);
-    FitDesktop("trainer", QIcon(picture));
-    EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("trainer"));
+    FitDesktop("Trainer", DesktopEntry{"org.example.trainer", "trainer"}, QIcon(picture));
+    EXPECT_EQ(QCoreApplication::applicationName(), QStringLiteral("Trainer"));
+    EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("org.example.trainer"));
     EXPECT_FALSE(QGuiApplication::windowIcon().isNull());
 
     QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);

@@ -10,6 +10,7 @@
 #include "trainer_testing/temp_folder.h"
 #include "progress_window.h"
 #include "trainer_testing/application_environment.h"
+#include "trainer_testing/only_window.h"
 
 #include <QMouseEvent>
 #include <QTabWidget>
@@ -142,6 +143,23 @@ TEST_F(KorvexProgressWindowTest, WithoutAHistoryTheKeyboardShowsNoTrials)
     Open();
     ShowKeyboardTab();
     EXPECT_EQ(panel->Map()->KeyFigures(kKeyA), QStringLiteral("A: この期間は打鍵なし"));
+}
+
+// `korvex --progress`: the window on its own starts as the trainer does, so the desktop groups it
+// with the trainer's entry and its dialogs speak Japanese.
+TEST(KorvexProgressStartTest, TheWindowOnItsOwnIsKorvexToTheDesktop)
+{
+    QCoreApplication::setApplicationName(QStringLiteral("progress"));
+    trainer_testing::TempFolder folder;
+    FitKorvexDesktop();
+    const int status = trainer_testing::WithOnlyWindow(
+        [&] { return RunProgressWindow(folder.path().string()); },
+        [](QWidget& window) {
+            EXPECT_EQ(window.windowTitle(), QStringLiteral("上達の記録 - Korvelle"));
+            trainer_testing::ExpectProgramToTheDesktop(window, QStringLiteral("Korvelle"),
+                                                       QStringLiteral("io.github.korvex_zekutext.korvex"));
+        });
+    EXPECT_EQ(status, 0);
 }
 
 } // namespace

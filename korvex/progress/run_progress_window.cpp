@@ -1,7 +1,11 @@
 #include "run_progress_window.h"
 
+#include "button_pictures.h"
 #include "key_progress_panel.h"
 #include "progress_launch.h"
+
+#include "common/qt/desktop_fit.h"
+#include "platform/platform.h"
 
 namespace korvex {
 namespace {
@@ -17,6 +21,8 @@ progress::ProgressWindow* MakeKorvexProgressWindow(const std::string& folder, QW
 }
 
 } // namespace
+
+void FitKorvexDesktop() { trainers::FitDesktop(kApplicationTitle, trainers::kKorvexEntry, QIcon(LogoPicture())); }
 
 int RunProgressWindow(const std::string& folder)
 {

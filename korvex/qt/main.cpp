@@ -1,6 +1,4 @@
-#include "button_pictures.h"
 #include "command_line.h"
-#include "common/qt/desktop_fit.h"
 #include "common/qt/display_check.h"
 #include "file_layer.h"
 #include "korvex_app.h"
@@ -41,6 +39,9 @@ int main(int argc, char* argv[])
             commandLine.folder.empty()
                 ? korvex::DefaultPracticeFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"))
                 : std::filesystem::absolute(commandLine.folder);
+        // The trainer's own program to the desktop: its name, entry, icon and Japanese dialogs.
+        QApplication application(argc, argv);
+        korvex::FitKorvexDesktop();
         return korvex::RunProgressWindow(folder.string());
     }
 
@@ -48,8 +49,7 @@ int main(int argc, char* argv[])
     // Qt has taken the desktop's locale for the C library. Speeds are shown with a decimal point in
     // every locale, as the trainer has always shown them.
     std::setlocale(LC_NUMERIC, "C");
-    QApplication::setApplicationName(QString::fromUtf8(korvex::kApplicationTitle));
-    trainers::FitDesktop("korvex", QIcon(korvex::LogoPicture())); // korvex.desktop
+    korvex::FitKorvexDesktop();
 
     korvex::QtPlatform platform;
     // A logout, a closed terminal or Ctrl+C ends the trainer as its exit button does. The loops

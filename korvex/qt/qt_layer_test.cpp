@@ -7,7 +7,11 @@
 #include "qt_platform.h"
 #include "timer_view.h"
 
+#include "common/qt/desktop_fit.h"
+
 #include "trainer_testing/application_environment.h"
+#include "trainer_testing/entered_folder.h"
+#include "trainer_testing/file_dialog_checks.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -662,6 +666,24 @@ TEST_F(QtLayerTest, DialogControlsFollowAndUpdateTheirComponents)
     EXPECT_EQ(progress->value(), 49);
     bar.SetPosition(60); // a run's position may pass the end
     EXPECT_EQ(progress->value(), 50);
+}
+
+// The text open dialog speaks Japanese in an English or neutral locale and a GNOME session too.
+TEST(KorvexFileDialogTest, TheTextOpenDialogIsQtsOwnInJapanese)
+{
+    ASSERT_TRUE(trainers::LoadQtJapanese());
+    trainer_testing::DialogFolder folder;
+    const trainer_testing::EnteredFolder entered(QFile::encodeName(folder.path()).toStdString());
+    QtPlatform platform;
+    std::optional<std::string> chosen = std::string("not asked");
+    trainer_testing::WithFileDialog([&] { chosen = platform.RunOpenDialog("テキストファイル(*.txt)", "*.txt"); },
+                                    trainer_testing::DialogFolder::kEntries,
+                                    [](QFileDialog& dialog) {
+                                        EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptOpen);
+                                        trainer_testing::ExpectJapaneseDialog(dialog, QStringLiteral("Lesson1.txt"),
+                                                                              QStringLiteral("TXT ファイル"));
+                                    });
+    EXPECT_EQ(chosen, std::nullopt); // cancelled
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "qt_platform.h"
 
+#include "common/qt/japanese_file_dialog.h"
+
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QColorDialog>
@@ -102,6 +104,7 @@ std::optional<std::string> QtPlatform::RunOpenDialog(std::string_view filterDesc
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setNameFilter(FileDialogFilter(filterDescription, pattern));
+    trainers::MakeFileDialogJapanese(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return QFile::encodeName(dialog.selectedFiles().constFirst()).toStdString();
 }

@@ -45,7 +45,7 @@ TEST(ZekutextProgressWindowTest, ShowsTheRunsOfThePracticeFolderAndGoesWhenClose
     auto* window = dynamic_cast<progress::ProgressWindow*>(shown.data());
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->ShownRuns().size(), 1u);
-    EXPECT_EQ(window->windowTitle(), "上達の記録 - zekutext");
+    EXPECT_EQ(window->windowTitle(), "上達の記録 - ゼクTEXT");
 
     shown->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -1,10 +1,12 @@
 #include "main_frame.h"
+#include "run_progress_window.h"
 #include "zekutext_app.h"
 
 #include "practice/testing/fixture_files.h"
 
 #include "trainer_testing/application_environment.h"
 #include "trainer_testing/entered_folder.h"
+#include "trainer_testing/only_window.h"
 
 #include <QDialogButtonBox>
 #include <QGuiApplication>
@@ -23,7 +25,7 @@ TEST(DesktopFitTest, TheStartNamesTheEntryAndQtsDialogsSpeakJapanese)
         const trainer_testing::EnteredFolder entered(dir.path());
         CZekutextApp app;
         ASSERT_TRUE(app.InitInstance({QStringLiteral("zekutext")}));
-        EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("zekutext"));
+        EXPECT_EQ(QGuiApplication::desktopFileName(), QStringLiteral("io.github.korvex_zekutext.zekutext"));
         EXPECT_FALSE(app.mainFrame()->windowIcon().isNull());
         app.SaveWithoutWindow();
     }
@@ -31,6 +33,23 @@ TEST(DesktopFitTest, TheStartNamesTheEntryAndQtsDialogsSpeakJapanese)
     QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("キャンセル"));
     EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("アドレス:"));
+}
+
+// `zekutext --progress`: the window on its own starts as the trainer does, so the desktop groups it
+// with the trainer's entry and its dialogs speak Japanese.
+TEST(DesktopFitTest, TheProgressWindowOnItsOwnIsZekutextToTheDesktop)
+{
+    QCoreApplication::setApplicationName(QStringLiteral("progress"));
+    trainer_testing::TempFolder folder;
+    FitZekutextDesktop();
+    const int status = trainer_testing::WithOnlyWindow(
+        [&] { return RunProgressWindow(folder.path().string()); },
+        [](QWidget& window) {
+            EXPECT_EQ(window.windowTitle(), QStringLiteral("上達の記録 - ゼクTEXT"));
+            trainer_testing::ExpectProgramToTheDesktop(window, QStringLiteral("zekutext"),
+                                                       QStringLiteral("io.github.korvex_zekutext.zekutext"));
+        });
+    EXPECT_EQ(status, 0);
 }
 
 } // namespace

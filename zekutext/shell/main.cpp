@@ -46,6 +46,9 @@ int main(int argc, char* argv[])
             commandLine.folder.empty()
                 ? zekutext::DefaultPracticeFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"))
                 : std::filesystem::absolute(commandLine.folder);
+        // The trainer's own program to the desktop: its name, entry, icon and Japanese dialogs.
+        QApplication application(argc, argv);
+        zekutext::FitZekutextDesktop();
         return zekutext::RunProgressWindow(folder.string());
     }
     // A document named relative to where the program was started, before it moves to its folder.

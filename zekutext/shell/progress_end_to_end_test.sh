@@ -2,16 +2,17 @@
 # The learner's history on a real X display: a folder whose best log holds an older best gets a new
 # history.sqlite3 at the end of the first run, with that best imported first; two runs of a text
 # each leave a row, with the character typed in place of the one due; F12 opens the progress window
-# beside the trainer; `zekutext --progress` opens it on its own, and it shows the history.
+# beside the trainer; `zekutext --progress` opens it on its own, as the trainer's program to the task
+# bar, and it shows the history.
 #   progress_end_to_end_test.sh PROGRAM
-# Starts an X server of its own; ends with 77 (skipped) where Xvfb, xdotool, sqlite3, iconv or
-# ImageMagick is missing.
+# Starts an X server of its own; ends with 77 (skipped) where Xvfb, xdotool, sqlite3, iconv,
+# ImageMagick or xprop is missing.
 set -uo pipefail
 
 program=$(realpath "$1")
 # shellcheck source-path=SCRIPTDIR source=../../testing/real_display.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../../testing/real_display.sh"
-for tool in sqlite3 iconv import identify; do
+for tool in sqlite3 iconv import identify xprop; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 unset XDG_DATA_HOME
@@ -82,6 +83,9 @@ else
     import -window "$window" "$shot" 2>>"$work/output"
     colours=$(identify -format '%k' "$shot" 2>/dev/null)
     [ "${colours:-0}" -ge 16 ] || fail "the progress window looks blank (${colours:-no} colours)"
+    # The task bar groups the window with the trainer's by its class.
+    class=$(xprop -id "$window" WM_CLASS 2>>"$work/output")
+    [ "$class" = 'WM_CLASS(STRING) = "zekutext", "zekutext"' ] || fail "the progress window's class: $class"
     kill -TERM "$pid"
     wait_exit "$pid" 20
 fi

@@ -52,13 +52,14 @@ void ShowFolderInUse()
 
 } // namespace
 
+void FitZekutextDesktop() { trainers::FitDesktop("zekutext", trainers::kZekutextEntry, MakeAppIcon()); }
+
 CZekutextApp::CZekutextApp() = default;
 CZekutextApp::~CZekutextApp() = default;
 
 bool CZekutextApp::InitInstance(const QStringList& arguments)
 {
-    QCoreApplication::setApplicationName(QStringLiteral("zekutext"));
-    trainers::FitDesktop("zekutext", MakeAppIcon()); // zekutext.desktop
+    FitZekutextDesktop();
 
     // A second copy would read the records of the first and overwrite them at its end. The lock is
     // taken before the view reads anything.

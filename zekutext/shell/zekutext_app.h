@@ -14,6 +14,10 @@ namespace zekutext {
 
 class CMainFrame;
 
+// zekutext's start-up on the desktop, the trainer's and that of its progress window alike: the
+// application name, the desktop entry, the icon and Qt's Japanese texts.
+void FitZekutextDesktop();
+
 // The program: start-up, the message loop, and the exit step that writes the records.
 class CZekutextApp {
 public:
