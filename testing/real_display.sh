@@ -63,9 +63,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# On a real display the system's D-Bus and font libraries keep some memory to the end; the leak
-# check of a sanitizer build is there for the programs' own code.
-printf 'leak:libdbus-1.so\nleak:libfontconfig.so\n' >"$work/leaks.supp"
+# On a real display the system's D-Bus and font libraries, and the GLib that Qt's GNOME theme
+# loads, keep some memory to the end; the leak check of a sanitizer build is there for the
+# programs' own code.
+printf 'leak:libdbus-1.so\nleak:libfontconfig.so\nleak:libglib-2.0.so\n' >"$work/leaks.supp"
 export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$work/leaks.supp"
 
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }

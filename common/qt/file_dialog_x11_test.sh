@@ -12,7 +12,7 @@ start_server
 for program in "$@"; do
     DISPLAY=$display LANG=en_US.UTF-8 LC_ALL= LANGUAGE= XDG_CURRENT_DESKTOP=GNOME \
         "$program" --gtest_filter='*FileDialog*' >"$work/output" 2>&1 ||
-        fail "$(basename "$program"): $(grep -E -A6 'Failure' "$work/output" | head -n 30)"
+        fail "$(basename "$program"): $(grep -E -A6 'Failure|ERROR|SUMMARY' "$work/output" | head -n 30)"
 done
 [ "$failures" -eq 0 ] && echo "PASS"
 exit $((failures > 0))
