@@ -1,5 +1,5 @@
 #include "history/best_log_import.h"
-#include "history/cp932.h"
+#include "common/cp932.h"
 #include "history/history_store.h"
 
 #include "common/open_regular.h"
@@ -176,10 +176,10 @@ public:
         if (kept_.size() == limit_ && Key{*start, place} < kept_.front().key) return;
         const std::string_view rest = line.substr(kStampLength);
         std::optional<std::string> utf8;
-        if (IsUtf8Text(rest))
+        if (trainers::IsUtf8Text(rest))
             utf8 = std::string(rest);
         else
-            utf8 = decoder_.ToUtf8(rest);
+            utf8 = decoder_.Whole(rest);
         if (!utf8) return;
         std::optional<Run> run = ParseBestLine(*utf8, *start);
         if (!run) return;
@@ -229,7 +229,7 @@ private:
     std::size_t limit_;
     std::uint64_t lines_ = 0;
     LocalClock clock_;
-    Cp932Decoder decoder_;
+    trainers::Cp932Converter decoder_{trainers::Cp932Direction::ToUtf8};
     std::vector<Kept> kept_; // a heap
     std::vector<Run> runs_;
 };

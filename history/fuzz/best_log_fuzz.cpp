@@ -2,7 +2,7 @@
 // imported zekutext run in UTF-8, oldest first, and a bounded import keeps the newest of them.
 #include "fuzz_check.h"
 #include "history/best_log_import.h"
-#include "history/cp932.h"
+#include "common/cp932.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i < runs.size(); ++i) {
         const Run& run = runs[i];
         FUZZ_CHECK(run.imported && run.program == Program::Zekutext, "an imported zekutext run");
-        FUZZ_CHECK(!run.name.empty() && IsUtf8(run.name), "a UTF-8 name");
+        FUZZ_CHECK(!run.name.empty() && trainers::IsUtf8(run.name), "a UTF-8 name");
         FUZZ_CHECK(run.characters >= 0 && run.speed >= 0 && run.seconds >= 0, "no negative counts");
         FUZZ_CHECK(run.startLocal.size() >= 25 && run.startLocal[10] == 'T', "an ISO 8601 local time");
         FUZZ_CHECK(i == 0 || runs[i - 1].startUtc <= run.startUtc, "oldest first");

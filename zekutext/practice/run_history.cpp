@@ -1,7 +1,7 @@
 #include "practice/run_history.h"
 
 #include "history/best_log_import.h"
-#include "history/cp932.h"
+#include "common/cp932.h"
 #include "screen/text_screen.h"
 
 #include <algorithm>
@@ -20,7 +20,7 @@ std::string ExpectedText(std::uint32_t expected)
     if (expected > 0xFF) bytes += static_cast<char>(expected >> 8);
     bytes += static_cast<char>(expected & 0xFF);
     if (bytes == " ") return "スペース";
-    return history::Cp932ToUtf8(bytes).value_or("?");
+    return trainers::Cp932ToUtf8(bytes).value_or("?");
 }
 
 std::string TypedText(int typed) { return typed == ' ' ? "スペース" : std::string(1, static_cast<char>(typed)); }
@@ -64,8 +64,8 @@ void RunHistory::EndRun(history::Run run, const char* fileName, const char* titl
     run.program = history::Program::Zekutext;
     run.kind = history::RunKind::ZekutextText;
     run.startLocal = history::LocalTimeText(run.startUtc);
-    run.name = history::Cp932ToUtf8(fileName).value_or(fileName);
-    run.title = history::Cp932ToUtf8(title).value_or("");
+    run.name = trainers::Cp932ToUtf8(fileName).value_or(fileName);
+    run.title = trainers::Cp932ToUtf8(title).value_or("");
     for (const auto& [pair, count] : confusions_)
         run.confusions.push_back({ExpectedText(pair >> 8), TypedText(static_cast<int>(pair & 0xFF)), count});
     std::sort(run.confusions.begin(), run.confusions.end(), [](const auto& a, const auto& b) {

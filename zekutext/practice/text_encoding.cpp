@@ -1,12 +1,11 @@
 #include "practice/text_encoding.h"
 
-#include "history/cp932.h"
+#include "common/cp932.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-
-#include <iconv.h>
+#include <memory>
+#include <span>
 
 namespace zekutext {
 namespace {
@@ -15,38 +14,33 @@ constexpr unsigned char kByteOrderMark[] = {0xEF, 0xBB, 0xBF};
 
 class Utf8ToShiftJis {
 public:
-    Utf8ToShiftJis(FilePtr source, iconv_t converter) : source_(std::move(source)), converter_(converter) {}
-    ~Utf8ToShiftJis() { iconv_close(converter_); }
-    Utf8ToShiftJis(const Utf8ToShiftJis&) = delete;
-    Utf8ToShiftJis& operator=(const Utf8ToShiftJis&) = delete;
+    bool usable() const { return converter_.usable(); }
+    void ReadFrom(FilePtr source) { source_ = std::move(source); }
 
     // Fills `out` as far as the source allows; 0 at its end.
     std::size_t Read(char* out, std::size_t size)
     {
-        std::size_t written = 0;
-        while (written < size) {
+        using Result = trainers::Cp932Converter::Result;
+        std::span<char> room(out, size);
+        while (!room.empty()) {
             if ((inLength_ == 0 || incomplete_) && !ended_) Refill();
             if (inLength_ == 0) break;
-            char* in = input_;
-            std::size_t inLeft = inLength_;
-            char* to = out + written;
-            std::size_t outLeft = size - written;
-            const std::size_t result = iconv(converter_, &in, &inLeft, &to, &outLeft);
-            const int error = errno;
-            written = static_cast<std::size_t>(to - out);
-            Consume(inLength_ - inLeft);
-            if (result != static_cast<std::size_t>(-1)) continue;
-            if (error == E2BIG) break;
-            if (error == EINVAL && !ended_) { // a character goes on in the bytes not yet read
+            std::string_view in(input_, inLength_);
+            const Result result = converter_.Convert(in, room);
+            Consume(inLength_ - in.size());
+            if (result == Result::Done) continue;
+            if (result == Result::OutputFull) break;
+            if (result == Result::Incomplete && !ended_) { // a character goes on in the bytes not yet read
                 incomplete_ = true;
                 continue;
             }
             // A byte that is no UTF-8, a character Shift-JIS lacks, or a character cut off by the end.
-            if (written == size) break;
-            out[written++] = '?';
+            if (room.empty()) break;
+            room.front() = '?';
+            room = room.subspan(1);
             Consume(InvalidLength());
         }
-        return written;
+        return size - room.size();
     }
 
 private:
@@ -74,7 +68,7 @@ private:
     // The bytes that one '?' stands for: a whole character where its bytes are well formed.
     std::size_t InvalidLength() const
     {
-        const int following = history::ClassifyUtf8Lead(static_cast<unsigned char>(input_[0])).following;
+        const int following = trainers::ClassifyUtf8Lead(static_cast<unsigned char>(input_[0])).following;
         const std::size_t length = 1 + static_cast<std::size_t>(std::max(following, 0));
         std::size_t count = 1;
         while (count < length && count < inLength_ && (static_cast<unsigned char>(input_[count]) & 0xC0) == 0x80)
@@ -83,7 +77,7 @@ private:
     }
 
     FilePtr source_;
-    iconv_t converter_;
+    trainers::Cp932Converter converter_{trainers::Cp932Direction::FromUtf8};
     char input_[4096];
     std::size_t inLength_ = 0;
     bool atStart_ = true;
@@ -106,7 +100,7 @@ int CloseConverted(void* cookie)
 
 bool IsUtf8Text(std::FILE* file)
 {
-    history::EncodingProbe probe;
+    trainers::EncodingProbe probe;
     for (long n = 0; n < kEncodingSniffBytes; ++n) {
         const int c = std::getc(file);
         if (c == EOF) return probe.IsUtf8(true);
@@ -117,12 +111,12 @@ bool IsUtf8Text(std::FILE* file)
 
 FilePtr ReadUtf8AsShiftJis(FilePtr utf8)
 {
-    const iconv_t converter = iconv_open("CP932", "UTF-8");
-    if (converter == reinterpret_cast<iconv_t>(-1)) return utf8;
-    auto* stream = new Utf8ToShiftJis(std::move(utf8), converter);
+    auto stream = std::make_unique<Utf8ToShiftJis>();
+    if (!stream->usable()) return utf8;
+    stream->ReadFrom(std::move(utf8));
     const cookie_io_functions_t functions{ReadConverted, nullptr, nullptr, CloseConverted};
-    std::FILE* file = fopencookie(stream, "rb", functions);
-    if (!file) delete stream;
+    std::FILE* file = fopencookie(stream.get(), "rb", functions);
+    if (file) stream.release(); // the stream's close deletes it
     return FilePtr(file);
 }
 

@@ -10,7 +10,7 @@ namespace zekutext {
 constexpr long kEncodingSniffBytes = 64 * 1024;
 
 // Whether a practice text read from the file's current position is UTF-8 rather than Shift-JIS, by
-// the rule of history::EncodingProbe over its first kEncodingSniffBytes bytes: a byte-order mark, or
+// the rule of trainers::EncodingProbe over its first kEncodingSniffBytes bytes: a byte-order mark, or
 // valid UTF-8 with the three-byte characters of Japanese where the Shift-JIS reading would hold rare
 // characters (so a Shift-JIS text of half-width kana stays Shift-JIS). Reads no further than the
 // answer needs.

@@ -1,15 +1,11 @@
 #include "cp932_literals.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-
-#include <iconv.h>
+#include <optional>
 
 namespace zekutext::tools {
 namespace {
-
-const iconv_t kNoDescriptor = reinterpret_cast<iconv_t>(-1);
 
 bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 bool IsOctalDigit(char c) { return c >= '0' && c <= '7'; }
@@ -45,7 +41,7 @@ void AppendUtf8(char32_t cp, std::string& out)
 
 class Rewriter {
 public:
-    Rewriter(std::string_view source, Cp932Encoder& encoder) : src_(source), encoder_(encoder) {}
+    Rewriter(std::string_view source, trainers::Cp932Converter& encoder) : src_(source), encoder_(encoder) {}
 
     RewriteResult Run()
     {
@@ -202,12 +198,12 @@ private:
     // Appends the CP932 bytes of the UTF-8 text as hex escapes.
     bool EmitEncoded(std::string_view utf8)
     {
-        std::string bytes;
-        if (!encoder_.Encode(utf8, bytes)) {
+        const std::optional<std::string> bytes = encoder_.Whole(utf8);
+        if (!bytes) {
             Fail("no CP932 form for \"" + std::string(utf8) + "\"");
             return false;
         }
-        for (const char b : bytes) {
+        for (const char b : *bytes) {
             char escape[8];
             std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned char>(b));
             out_ += escape;
@@ -375,7 +371,7 @@ private:
     }
 
     std::string_view src_;
-    Cp932Encoder& encoder_;
+    trainers::Cp932Converter& encoder_;
     std::string out_;
     std::size_t at_ = 0;
     int line_ = 1;
@@ -387,35 +383,7 @@ private:
 
 } // namespace
 
-Cp932Encoder::Cp932Encoder() : descriptor_(iconv_open("CP932", "UTF-8")) {}
-
-Cp932Encoder::~Cp932Encoder()
-{
-    if (usable()) iconv_close(static_cast<iconv_t>(descriptor_));
-}
-
-bool Cp932Encoder::usable() const { return static_cast<iconv_t>(descriptor_) != kNoDescriptor; }
-
-bool Cp932Encoder::Encode(std::string_view utf8, std::string& out)
-{
-    if (!usable()) return false;
-    const auto cd = static_cast<iconv_t>(descriptor_);
-    iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    std::string input(utf8);
-    char* in = input.data();
-    std::size_t inLeft = input.size();
-    char buffer[256];
-    while (inLeft > 0) {
-        char* to = buffer;
-        std::size_t toLeft = sizeof buffer;
-        const std::size_t done = iconv(cd, &in, &inLeft, &to, &toLeft);
-        out.append(buffer, static_cast<std::size_t>(to - buffer));
-        if (done == static_cast<std::size_t>(-1) && errno != E2BIG) return false;
-    }
-    return true;
-}
-
-RewriteResult RewriteNarrowLiterals(std::string_view source, Cp932Encoder& encoder)
+RewriteResult RewriteNarrowLiterals(std::string_view source, trainers::Cp932Converter& encoder)
 {
     return Rewriter(source, encoder).Run();
 }

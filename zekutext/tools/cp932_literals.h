@@ -1,27 +1,11 @@
 #pragma once
 
+#include "common/cp932.h"
+
 #include <string>
 #include <string_view>
 
 namespace zekutext::tools {
-
-// UTF-8 to code page 932, as GCC's -fexec-charset=CP932 converts (through iconv, by the same name).
-class Cp932Encoder {
-public:
-    Cp932Encoder();
-    ~Cp932Encoder();
-    Cp932Encoder(const Cp932Encoder&) = delete;
-    Cp932Encoder& operator=(const Cp932Encoder&) = delete;
-
-    // False when the system has no such conversion.
-    bool usable() const;
-    // Appends the CP932 bytes of `utf8`; false when a character has no CP932 form or the bytes are
-    // no valid UTF-8.
-    bool Encode(std::string_view utf8, std::string& out);
-
-private:
-    void* descriptor_;
-};
 
 struct RewriteResult {
     bool ok = false;
@@ -35,6 +19,7 @@ struct RewriteResult {
 // character set is UTF-8 stores the bytes GCC would store for code page 932. Raw strings holding
 // such characters become ordinary literals. Comments, header names, diagnostics and pragmas, and
 // u8, u, U and L literals stay as they are; every line keeps its number.
-RewriteResult RewriteNarrowLiterals(std::string_view source, Cp932Encoder& encoder);
+// `encoder` converts UTF-8 to CP932 as GCC's -fexec-charset=CP932 does: through iconv, by that name.
+RewriteResult RewriteNarrowLiterals(std::string_view source, trainers::Cp932Converter& encoder);
 
 } // namespace zekutext::tools

@@ -38,7 +38,7 @@ int main(int argc, char** argv)
     }
     const std::string source{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 
-    zekutext::tools::Cp932Encoder encoder;
+    trainers::Cp932Converter encoder(trainers::Cp932Direction::FromUtf8);
     if (!encoder.usable()) {
         std::cerr << "cp932_literals: the system's iconv has no UTF-8 to CP932 conversion\n";
         return 1;

@@ -10,7 +10,7 @@ namespace {
 
 std::string Rewrite(const std::string& source)
 {
-    Cp932Encoder encoder;
+    trainers::Cp932Converter encoder(trainers::Cp932Direction::FromUtf8);
     const RewriteResult result = RewriteNarrowLiterals(source, encoder);
     EXPECT_TRUE(result.ok) << result.error;
     return result.text;
@@ -61,7 +61,7 @@ TEST(RewriteNarrowLiteralsTest, KeepsEveryLineOnItsNumber)
 
 TEST(RewriteNarrowLiteralsTest, ReportsCharactersWithoutCp932FormAndTheirLine)
 {
-    Cp932Encoder encoder;
+    trainers::Cp932Converter encoder(trainers::Cp932Direction::FromUtf8);
     const RewriteResult emoji = RewriteNarrowLiterals("int a;\n\"😀\"", encoder);
     EXPECT_FALSE(emoji.ok);
     EXPECT_EQ(emoji.errorLine, 2);

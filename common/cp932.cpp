@@ -1,8 +1,10 @@
-#include "history/cp932.h"
+#include "common/cp932.h"
+
+#include <cerrno>
 
 #include <iconv.h>
 
-namespace history {
+namespace trainers {
 namespace {
 
 // How a text's encoding is told, from the byte ranges of the two encodings.
@@ -164,27 +166,70 @@ bool IsUtf8Text(std::string_view text)
     return probe.IsUtf8(true);
 }
 
-Cp932Decoder::Cp932Decoder() : converter_(iconv_open("UTF-8", "CP932")) {}
+namespace {
 
-Cp932Decoder::~Cp932Decoder()
+const iconv_t kNoDescriptor = reinterpret_cast<iconv_t>(-1);
+
+} // namespace
+
+Cp932Converter::Cp932Converter(Cp932Direction direction)
+    : descriptor_(direction == Cp932Direction::ToUtf8 ? iconv_open("UTF-8", "CP932") : iconv_open("CP932", "UTF-8"))
 {
-    if (converter_ != reinterpret_cast<iconv_t>(-1)) iconv_close(converter_);
 }
 
-std::optional<std::string> Cp932Decoder::ToUtf8(std::string_view cp932)
+Cp932Converter::~Cp932Converter()
 {
-    if (converter_ == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
-    iconv(converter_, nullptr, nullptr, nullptr, nullptr); // a failed text leaves no state behind
-    std::string out(cp932.size() * 3 + 4, '\0');           // a half-width kana byte takes three
-    char* in = const_cast<char*>(cp932.data());            // iconv's interface; it does not write the input
-    std::size_t inLeft = cp932.size();
+    if (usable()) iconv_close(static_cast<iconv_t>(descriptor_));
+}
+
+bool Cp932Converter::usable() const { return static_cast<iconv_t>(descriptor_) != kNoDescriptor; }
+
+Cp932Converter::Result Cp932Converter::Convert(std::string_view& in, std::span<char>& out)
+{
+    if (!usable()) return Result::Invalid;
+    const auto cd = static_cast<iconv_t>(descriptor_);
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    char* from = const_cast<char*>(in.data()); // iconv's interface; it does not write the input
+    std::size_t fromLeft = in.size();
     char* to = out.data();
-    std::size_t outLeft = out.size();
-    if (iconv(converter_, &in, &inLeft, &to, &outLeft) == static_cast<std::size_t>(-1)) return std::nullopt;
-    out.resize(out.size() - outLeft);
+    std::size_t toLeft = out.size();
+    const std::size_t done = iconv(cd, &from, &fromLeft, &to, &toLeft);
+    const int error = errno;
+    in.remove_prefix(in.size() - fromLeft);
+    out = out.subspan(out.size() - toLeft);
+    if (done != static_cast<std::size_t>(-1)) return Result::Done;
+    if (error == E2BIG) return Result::OutputFull;
+    if (error == EINVAL) return Result::Incomplete;
+    return Result::Invalid;
+}
+
+Cp932Converter::Result Cp932Converter::Append(std::string_view& in, std::string& out)
+{
+    for (;;) {
+        const std::size_t start = out.size();
+        out.resize(start + in.size() * 3 + 4); // a CP932 half-width kana byte takes three in UTF-8
+        std::span<char> room(out.data() + start, out.size() - start);
+        const Result result = Convert(in, room);
+        out.resize(out.size() - room.size());
+        if (result != Result::OutputFull) return result;
+    }
+}
+
+std::optional<std::string> Cp932Converter::Whole(std::string_view text)
+{
+    std::string out;
+    if (Append(text, out) != Result::Done) return std::nullopt;
     return out;
 }
 
-std::optional<std::string> Cp932ToUtf8(std::string_view cp932) { return Cp932Decoder().ToUtf8(cp932); }
+std::optional<std::string> Cp932ToUtf8(std::string_view cp932)
+{
+    return Cp932Converter(Cp932Direction::ToUtf8).Whole(cp932);
+}
 
-} // namespace history
+std::optional<std::string> Utf8ToCp932(std::string_view utf8)
+{
+    return Cp932Converter(Cp932Direction::FromUtf8).Whole(utf8);
+}
+
+} // namespace trainers
