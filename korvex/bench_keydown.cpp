@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cerrno>
 #include <cstring>
 
 namespace korvex {
@@ -15,10 +16,13 @@ public:
     std::unique_ptr<File> OpenForRead(const std::string&) override { return nullptr; }
     std::unique_ptr<File> OpenForWrite(const std::string&) override { return nullptr; }
     FileKind KindOf(const std::string&) override { return FileKind::Missing; }
-    std::unique_ptr<File> CreateReplacement(const std::string&, const std::string&) override { return nullptr; }
-    bool Rename(const std::string&, const std::string&) override { return false; }
-    bool Remove(const std::string&) override { return false; }
-    bool SyncFolderOf(const std::string&) override { return false; }
+    int CreateReplacement(const std::string&, const std::string&, std::unique_ptr<trainers::OutputFile>&) override
+    {
+        return EROFS;
+    }
+    int Rename(const std::string&, const std::string&) override { return EROFS; }
+    int Remove(const std::string&) override { return EROFS; }
+    int SyncFolderOf(const std::string&) override { return EROFS; }
 };
 
 void BM_KeyDownDuringARun(benchmark::State& state)

@@ -1,12 +1,14 @@
 #include "fuzz/memory_file_layer.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 namespace korvex::fuzzing {
 namespace {
 
-class MemoryFile : public File {
+// A file's bytes, read from the start, or written from the start on.
+class MemoryFile : public File, public trainers::OutputFile {
 public:
     explicit MemoryFile(std::shared_ptr<std::string> bytes) : bytes_(std::move(bytes)) {}
 
@@ -17,16 +19,16 @@ public:
         at_ += n;
         return n;
     }
-    std::size_t Write(const void* data, std::size_t size) override
+    int Write(const void* data, std::size_t size) override
     {
         if (bytes_->size() < at_ + size) bytes_->resize(at_ + size);
         if (size > 0) std::memcpy(bytes_->data() + at_, data, size);
         at_ += size;
-        return size;
+        return 0;
     }
     bool Failed() const override { return false; }
-    bool Sync() override { return true; }
-    bool Close() override { return true; }
+    int Sync() override { return 0; }
+    int Close() override { return 0; }
 
 private:
     std::shared_ptr<std::string> bytes_;
@@ -60,22 +62,24 @@ FileKind MemoryFileLayer::KindOf(const std::string& path)
     return files_.count(path) != 0 ? FileKind::Regular : FileKind::Missing;
 }
 
-std::unique_ptr<File> MemoryFileLayer::CreateReplacement(const std::string& path, const std::string&)
+int MemoryFileLayer::CreateReplacement(const std::string& path, const std::string&,
+                                       std::unique_ptr<trainers::OutputFile>& out)
 {
     Put(path, {});
-    return OpenForRead(path);
+    out = std::make_unique<MemoryFile>(files_[path]);
+    return 0;
 }
 
-bool MemoryFileLayer::Rename(const std::string& from, const std::string& to)
+int MemoryFileLayer::Rename(const std::string& from, const std::string& to)
 {
     const auto found = files_.find(from);
-    if (found == files_.end()) return false;
+    if (found == files_.end()) return ENOENT;
     std::shared_ptr<std::string> bytes = found->second;
     files_.erase(found);
     files_[to] = std::move(bytes);
-    return true;
+    return 0;
 }
 
-bool MemoryFileLayer::Remove(const std::string& path) { return files_.erase(path) != 0; }
+int MemoryFileLayer::Remove(const std::string& path) { return files_.erase(path) != 0 ? 0 : ENOENT; }
 
 } // namespace korvex::fuzzing

@@ -20,10 +20,11 @@ public:
     std::unique_ptr<File> OpenForRead(const std::string& path) override;
     std::unique_ptr<File> OpenForWrite(const std::string& path) override;
     FileKind KindOf(const std::string& path) override;
-    std::unique_ptr<File> CreateReplacement(const std::string& path, const std::string& modeOf) override;
-    bool Rename(const std::string& from, const std::string& to) override;
-    bool Remove(const std::string& path) override;
-    bool SyncFolderOf(const std::string&) override { return true; }
+    int CreateReplacement(const std::string& path, const std::string& modeOf,
+                          std::unique_ptr<trainers::OutputFile>& out) override;
+    int Rename(const std::string& from, const std::string& to) override;
+    int Remove(const std::string& path) override;
+    int SyncFolderOf(const std::string&) override { return 0; }
 
 private:
     std::map<std::string, std::shared_ptr<std::string>> files_;

@@ -83,59 +83,19 @@ int OpenFlags(OpenMode mode)
     return O_RDONLY;
 }
 
-// A folder, for syncing it: anything else at the name is refused without waiting for it.
-int OpenFolder(const char* path)
-{
-    int fd;
-    do {
-        fd = ::open(path, O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    } while (fd < 0 && errno == EINTR);
-    return fd;
-}
-
-class PosixOutputFile final : public OutputFile {
+// A log opened for appending.
+class PosixAppendFile final : public AppendFile {
 public:
-    PosixOutputFile(int fd, std::uint64_t size) : fd_(fd), sizeAtOpen_(size) {}
-    PosixOutputFile(const PosixOutputFile&) = delete;
-    PosixOutputFile& operator=(const PosixOutputFile&) = delete;
-    ~PosixOutputFile() override { Close(); }
+    PosixAppendFile(int fd, std::uint64_t size) : file_(fd), sizeAtOpen_(size) {}
 
-    int Write(const char* data, std::size_t size) override
-    {
-        while (size > 0) {
-            const ssize_t put = ::write(fd_, data, size);
-            if (put < 0 && errno == EINTR) continue;
-            if (put < 0) return errno;
-            if (put == 0) return ENOSPC;
-            data += put;
-            size -= static_cast<std::size_t>(put);
-        }
-        return 0;
-    }
-    int Sync() override
-    {
-        while (::fsync(fd_) != 0)
-            if (errno != EINTR) return errno;
-        return 0;
-    }
-    int Truncate(std::uint64_t size) override
-    {
-        while (::ftruncate(fd_, static_cast<off_t>(size)) != 0)
-            if (errno != EINTR) return errno;
-        return 0;
-    }
+    int Write(const void* data, std::size_t size) override { return file_.Write(data, size); }
+    int Sync() override { return file_.Sync(); }
+    int Truncate(std::uint64_t size) override { return file_.Truncate(size); }
     std::uint64_t SizeAtOpen() const override { return sizeAtOpen_; }
-    int Close() override
-    {
-        if (fd_ < 0) return 0;
-        // Linux frees the descriptor even when close reports an error, so it is never retried.
-        const int result = ::close(fd_) == 0 || errno == EINTR ? 0 : errno;
-        fd_ = -1;
-        return result;
-    }
+    int Close() override { return file_.Close(); }
 
 private:
-    int fd_;
+    trainers::PosixOutputFile file_;
     std::uint64_t sizeAtOpen_;
 };
 
@@ -168,41 +128,13 @@ int PosixFileLayer::CheckWritable(const std::string& name)
     return 0;
 }
 
-namespace {
-
-// Removes a leftover of a save that did not finish (a file of any kind, a link, an empty folder)
-// without following or opening it. 0 when the name is free.
-int ClearLeftover(const char* path)
-{
-    struct stat info {};
-    if (::lstat(path, &info) != 0) return errno == ENOENT ? 0 : errno;
-    if (S_ISDIR(info.st_mode)) return ::rmdir(path) == 0 ? 0 : kLeftoverFolder;
-    return ::unlink(path) == 0 || errno == ENOENT ? 0 : kLeftoverNotRemovable;
-}
-
-} // namespace
-
 int PosixFileLayer::CreateReplacement(const std::string& name, const std::string& modeOf,
-                                      std::unique_ptr<OutputFile>& out)
+                                      std::unique_ptr<trainers::OutputFile>& out)
 {
-    const std::filesystem::path path = PathOf(name);
-    if (int error = ClearLeftover(path.c_str())) return error;
-    // O_EXCL: never write through a link left under the new file's name.
-    const int fd = trainers::OpenRegular(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
-    if (fd == trainers::kOpenedNoRegularFile) return kNotARegularFile;
-    if (fd < 0) return errno == EEXIST ? kLeftoverNotRemovable : errno;
-    struct stat old {};
-    if (::stat(PathOf(modeOf).c_str(), &old) == 0 && S_ISREG(old.st_mode) && ::fchmod(fd, old.st_mode & 07777) != 0) {
-        const int error = errno;
-        ::close(fd);
-        ::unlink(path.c_str());
-        return error;
-    }
-    out = std::make_unique<PosixOutputFile>(fd, 0);
-    return 0;
+    return steps_.CreateReplacement(PathOf(name), PathOf(modeOf), out);
 }
 
-int PosixFileLayer::OpenForAppend(const std::string& name, std::unique_ptr<OutputFile>& out)
+int PosixFileLayer::OpenForAppend(const std::string& name, std::unique_ptr<AppendFile>& out)
 {
     const std::filesystem::path path = PathOf(name);
     struct stat before {};
@@ -216,51 +148,31 @@ int PosixFileLayer::OpenForAppend(const std::string& name, std::unique_ptr<Outpu
         ::close(fd);
         return kNotARegularFile;
     }
-    out = std::make_unique<PosixOutputFile>(fd, static_cast<std::uint64_t>(info.st_size));
+    out = std::make_unique<PosixAppendFile>(fd, static_cast<std::uint64_t>(info.st_size));
     return 0;
 }
 
 int PosixFileLayer::Rename(const std::string& from, const std::string& to)
 {
-    return ::rename(PathOf(from).c_str(), PathOf(to).c_str()) == 0 ? 0 : errno;
+    return steps_.Rename(PathOf(from), PathOf(to));
 }
 
-int PosixFileLayer::Remove(const std::string& name) { return ::unlink(PathOf(name).c_str()) == 0 ? 0 : errno; }
+int PosixFileLayer::Remove(const std::string& name) { return steps_.Remove(PathOf(name)); }
 
-int PosixFileLayer::SyncFolder()
-{
-    const int fd = OpenFolder(base_.empty() ? "." : base_.c_str());
-    if (fd < 0) return errno;
-    const int result = ::fsync(fd) == 0 ? 0 : errno;
-    ::close(fd);
-    return result;
-}
+int PosixFileLayer::SyncFolderOf(const std::string& name) { return steps_.SyncFolderOf(PathOf(name)); }
 
 int ReplaceFileSafely(FileLayer& files, const std::string& name, const std::string& bytes)
 {
     // An existing file that may not be written keeps its refusal, although the folder would let a
     // rename replace it.
     if (int error = files.CheckWritable(name)) return error;
-    const std::string fresh = NewFileName(name);
-    std::unique_ptr<OutputFile> out;
-    if (int error = files.CreateReplacement(fresh, name, out)) return error;
-    int error = out->Write(bytes.data(), bytes.size());
-    if (error == 0) error = out->Sync();
-    const int closed = out->Close();
-    if (error == 0) error = closed;
-    if (error == 0) error = files.Rename(fresh, name);
-    if (error != 0) {
-        files.Remove(fresh);
-        return error;
-    }
-    // The new file is in place; a folder that cannot be synced only delays when it is durable.
-    files.SyncFolder();
-    return 0;
+    return trainers::ReplaceSafely(
+        files, name, [&bytes](trainers::OutputFile& out) { return out.Write(bytes.data(), bytes.size()); });
 }
 
 int AppendSafely(FileLayer& files, const std::string& name, const std::string& bytes)
 {
-    std::unique_ptr<OutputFile> out;
+    std::unique_ptr<AppendFile> out;
     if (int error = files.OpenForAppend(name, out)) return error;
     int error = out->Write(bytes.data(), bytes.size());
     if (error == 0) error = out->Sync();

@@ -64,12 +64,12 @@ FilePtr OpenStream(Bytes bytes, std::size_t at, bool text, const char* mode)
     return FilePtr(file);
 }
 
-class MemoryOutputFile final : public OutputFile {
+class MemoryOutputFile final : public AppendFile {
 public:
     explicit MemoryOutputFile(Bytes bytes) : bytes_(std::move(bytes)), sizeAtOpen_(bytes_->size()) {}
-    int Write(const char* data, std::size_t size) override
+    int Write(const void* data, std::size_t size) override
     {
-        bytes_->append(data, size);
+        bytes_->append(static_cast<const char*>(data), size);
         return 0;
     }
     int Sync() override { return 0; }
@@ -110,14 +110,15 @@ FilePtr MemoryFileLayer::Open(const std::string& name, OpenMode mode)
     return nullptr;
 }
 
-int MemoryFileLayer::CreateReplacement(const std::string& name, const std::string&, std::unique_ptr<OutputFile>& out)
+int MemoryFileLayer::CreateReplacement(const std::string& name, const std::string&,
+                                       std::unique_ptr<trainers::OutputFile>& out)
 {
     Put(name, {});
     out = std::make_unique<MemoryOutputFile>(files_[name]);
     return 0;
 }
 
-int MemoryFileLayer::OpenForAppend(const std::string& name, std::unique_ptr<OutputFile>& out)
+int MemoryFileLayer::OpenForAppend(const std::string& name, std::unique_ptr<AppendFile>& out)
 {
     if (files_.count(name) == 0) Put(name, {});
     out = std::make_unique<MemoryOutputFile>(files_[name]);

@@ -21,11 +21,11 @@ public:
     FilePtr Open(const std::string& name, OpenMode mode) override;
     int CheckWritable(const std::string&) override { return 0; }
     int CreateReplacement(const std::string& name, const std::string& modeOf,
-                          std::unique_ptr<OutputFile>& out) override;
-    int OpenForAppend(const std::string& name, std::unique_ptr<OutputFile>& out) override;
+                          std::unique_ptr<trainers::OutputFile>& out) override;
+    int OpenForAppend(const std::string& name, std::unique_ptr<AppendFile>& out) override;
     int Rename(const std::string& from, const std::string& to) override;
     int Remove(const std::string& name) override;
-    int SyncFolder() override { return 0; }
+    int SyncFolderOf(const std::string&) override { return 0; }
 
 private:
     std::map<std::string, std::shared_ptr<std::string>> files_;
