@@ -110,6 +110,31 @@ TEST_F(RunHistoryTest, AnAbortedRunIsMarkedAndOneLeftUntouchedIsNotKept)
     EXPECT_EQ(runs[0].confusions, confusions);
 }
 
+// The same wrong key for the same character is one confusion counted as often as it was made, in a
+// run and over the runs of the learner's progress.
+TEST_F(RunHistoryTest, AConfusionMadeAgainIsCountedEachTime)
+{
+    KeepHistory();
+    dir.Write("zeku001.zkt", PracticeFile("Title", {"aab"}));
+    Open(1);
+    for (int i = 0; i < 2; ++i) {
+        Type("x");
+        Key(kBs);
+        Type("ax");
+        Key(kBs);
+        clock.Advance(2);
+        Type("ab\r");
+        Key('\r'); // the same text again
+    }
+    const std::vector<history::Run> runs = StoredRuns();
+    ASSERT_EQ(runs.size(), 2u);
+    for (const history::Run& run : runs) EXPECT_EQ(run.confusions, (std::vector<history::Confusion>{{"a", "x", 2}}));
+    history::OpenResult opened = history::HistoryStore::Open(HistoryFile(), history::OpenMode::ReadOnly);
+    ASSERT_TRUE(opened.store);
+    EXPECT_EQ(opened.store->TopConfusions(history::Program::Zekutext, 0, history::kAllTime),
+              (std::vector<history::Confusion>{{"a", "x", 4}}));
+}
+
 // A new history begins with the older bests of the best log; the best the first kept run logged
 // itself is that run, not an imported point.
 TEST_F(RunHistoryTest, ANewHistoryImportsTheOlderBestsFirst)
