@@ -94,7 +94,8 @@ TEST_F(RunHistoryTest, AFinishedRunIsKeptWithTheCharactersItConfused)
 TEST_F(RunHistoryTest, AnAbortedRunIsMarkedAndOneLeftUntouchedIsNotKept)
 {
     KeepHistory();
-    dir.Write("zeku001.zkt", PracticeFile("Title", {"\x82\xa0z"})); // あz
+    // A title with signs and kanji only code page 932 has, as the history keeps it in UTF-8.
+    dir.Write("zeku001.zkt", PracticeFile("\x87\x40\xFB\xFC\x81\x60\x87\x82", {"\x82\xa0z"})); // ①髙～№; あz
     Open(1);
     Key(kEsc);
     EXPECT_TRUE(StoredRuns().empty());
@@ -105,6 +106,7 @@ TEST_F(RunHistoryTest, AnAbortedRunIsMarkedAndOneLeftUntouchedIsNotKept)
     const std::vector<history::Run> runs = StoredRuns();
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_TRUE(runs[0].aborted);
+    EXPECT_EQ(runs[0].title, "①髙～№");
     EXPECT_EQ(runs[0].misses, 1);
     const std::vector<history::Confusion> confusions = {{"あ", "a", 1}};
     EXPECT_EQ(runs[0].confusions, confusions);
