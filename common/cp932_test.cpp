@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <span>
 #include <string>
 
@@ -45,6 +46,22 @@ TEST(IsUtf8TextTest, TellsCp932FromUtf8)
         {"a NUL", Utf8(u8"あ") + std::string(1, '\0'), false},
     };
     for (const Case& c : cases) EXPECT_EQ(IsUtf8Text(c.bytes), c.utf8) << c.what;
+}
+
+TEST(Cp932ToUtf8Test, ReadsCodePage932AndRefusesWhatIsNone)
+{
+    struct Case {
+        const char* what;
+        std::string cp932;
+        std::optional<std::string> utf8;
+    } cases[] = {
+        {"signs and kanji only code page 932 has, or maps unlike plain Shift-JIS",
+         "\x81\x60\x81\x7C\x81\x61\x87\x40\xFB\xFC\x87\x82", Utf8(u8"～－∥①髙№")},
+        {"ASCII that plain Shift-JIS reads as yen and overline", "C:\\~", "C:\\~"},
+        {"kanji and half-width kana", "\x8F\x57\xC3\xBD", Utf8(u8"集ﾃｽ")},
+        {"a lead byte without its trail", "\x8F", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Cp932ToUtf8(c.cp932), c.utf8) << c.what;
 }
 
 // A title of one character is the least a text can show of its encoding: each character CP932 holds

@@ -199,6 +199,26 @@ TEST(HistoryStore, RunsAreReadBackWithTheirKeysAndConfusionsPerProgramAndSpan)
     EXPECT_EQ(store.TopConfusions(Program::Zekutext, 0, kAllTime), (std::vector<Confusion>{{"あ", "い", 2}}));
 }
 
+// A run handed over with a key or a confusion named twice keeps their sum, in the run's rows and in
+// its day's, rather than the last one named.
+TEST(HistoryStore, AKeyOrConfusionNamedTwiceInARunIsSummed)
+{
+    trainer_testing::TempFolder folder;
+    OpenResult opened = HistoryStore::Open(folder.File(kHistoryFileName), OpenMode::ReadWrite);
+    ASSERT_TRUE(opened.store) << opened.reason;
+    HistoryStore& store = *opened.store;
+    ASSERT_TRUE(store.Add(KorvexRun(1000, {{65, "A", 4, 1}, {65, "A", 3, 2}}, {{"A", "S", 2}, {"A", "S", 3}})).ok());
+
+    const std::vector<history::Run> runs = store.Runs(Program::Korvex, 0, kAllTime, true);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].keys, (std::vector<KeyTally>{{65, "A", 7, 3}}));
+    EXPECT_EQ(runs[0].confusions, (std::vector<Confusion>{{"A", "S", 5}}));
+    const std::vector<Confusion> summed = {{"A", "S", 5}};
+    EXPECT_EQ(store.TopConfusions(Program::Korvex, 0, kAllTime), summed) << "from the day's sums";
+    EXPECT_EQ(store.TopConfusions(Program::Korvex, 1000, 1001), summed) << "from the run's rows";
+    EXPECT_EQ(store.KeyTotals(Program::Korvex, 0, kAllTime), (std::vector<KeyTally>{{65, "A", 7, 3}}));
+}
+
 TEST(HistoryStore, VersionOneDatabaseIsUpgradedInPlace)
 {
     trainer_testing::TempFolder folder;

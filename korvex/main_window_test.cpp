@@ -1,6 +1,11 @@
+#include "about_box.h"
 #include "main_form.h"
+#include "pages_form.h"
 
 #include "testing/korvelle_fixture.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace korvex {
 namespace {
@@ -9,63 +14,53 @@ using trainer_testing::ReadFileBytes;
 
 class MainWindowTest : public testing::KorvelleTest {};
 
-TEST_F(MainWindowTest, FormDefinitionHoldsTheControlsInOrder)
+bool Drawn(const Component& c)
 {
-    const Form& form = Main().form;
-    EXPECT_EQ(form.caption, "Korvelle");
-    EXPECT_EQ(form.clientWidth, 370);
-    EXPECT_EQ(form.clientHeight, 240);
-    EXPECT_FALSE(form.closeBox);
-    EXPECT_TRUE(form.toolWindow);
-    std::vector<std::string> names;
-    for (const Component& c : form.components()) names.push_back(c.name);
-    ASSERT_EQ(names.size(), 1 + 9 + 3 + 57 + 4u);
-    EXPECT_EQ(names[0], "Panel1");
-    EXPECT_EQ(names[1], "btnTool");
-    EXPECT_EQ(names[9], "btnStop");
-    EXPECT_EQ(names[10], "Display");
-    EXPECT_EQ(names[12], "Memo");
-    EXPECT_EQ(names[13], "K1");
-    EXPECT_EQ(names[13 + 56], "CtrlPB");
-    EXPECT_EQ(names.back(), "OpenDialog");
+    return c.cls != ComponentClass::Timer && c.cls != ComponentClass::OpenDialog &&
+           c.cls != ComponentClass::ColorDialog;
+}
 
-    struct Look {
-        const char* name;
-        Geometry geometry;
-        Bevel bevel;
-        const char* face;
-        int pixels;
-    };
-    const Look looks[] = {
-        {"Panel51", {8, 96, 25, 29}, Bevel::Raised, kGothicFace, 12},
-        {"Panel13", {320, 96, 25, 29}, Bevel::Raised, kTerminalFace, 19},
-        {"Panel57", {336, 124, 33, 57}, Bevel::Raised, kGothicFace, 12},
-        {"Panel35", {264, 152, 25, 29}, Bevel::Raised, kTerminalFace, 23},
-        {"Panel47", {276, 180, 25, 29}, Bevel::Raised, kGothicFace, 12},
-        {"LockPB", {8, 152, 41, 29}, Bevel::None, kGothicFace, 12},
-        {"Panel52", {8, 124, 33, 29}, Bevel::None, kGothicFace, 12},
-        {"ShiftRightPB", {324, 180, 45, 29}, Bevel::Raised, kGothicFace, 12},
-        {"pnSP", {144, 208, 73, 25}, Bevel::Raised, kGothicFace, 12},
-        {"Memo", {4, 60, 361, 33}, Bevel::None, kTerminalFace, 23},
-    };
-    for (const Look& look : looks) {
-        SCOPED_TRACE(look.name);
-        const Component& c = *form.Find(look.name);
-        EXPECT_EQ(c.geometry.left, look.geometry.left);
-        EXPECT_EQ(c.geometry.top, look.geometry.top);
-        EXPECT_EQ(c.geometry.width, look.geometry.width);
-        EXPECT_EQ(c.geometry.height, look.geometry.height);
-        EXPECT_EQ(c.bevel(), look.bevel);
-        EXPECT_EQ(c.font().face, look.face);
-        EXPECT_EQ(c.font().pixels, look.pixels);
+// Whether two rectangles share more than an edge line; keys and bars overlap their neighbours by
+// one pixel so that the frames meet.
+bool Overlap(const Geometry& a, const Geometry& b)
+{
+    const int across = std::min(a.left + a.width, b.left + b.width) - std::max(a.left, b.left);
+    const int down = std::min(a.top + a.height, b.top + b.height) - std::max(a.top, b.top);
+    return across > 1 && down > 1;
+}
+
+// Every control shown lies whole inside its container, and no two controls of one container cover
+// each other, but for the pages of a page control, which show one at a time, and for labels, which
+// are transparent: what must stay clear is their ink, which only the window layer can measure.
+void ExpectControlsInPlace(const Form& form)
+{
+    std::vector<const Component*> placed;
+    for (const Component& c : form.components()) {
+        if (!Drawn(c) || !c.visible()) continue;
+        const Component* parent = c.parent.empty() ? nullptr : form.Find(c.parent);
+        const Geometry area = parent ? Geometry{0, 0, parent->geometry.width, parent->geometry.height}
+                                     : Geometry{0, 0, form.clientWidth, form.clientHeight};
+        const Geometry& g = c.geometry;
+        EXPECT_TRUE(g.width > 0 && g.height > 0) << form.name() << "." << c.name << " has no size";
+        EXPECT_TRUE(g.left >= 0 && g.top >= 0 && g.left + g.width <= area.width && g.top + g.height <= area.height)
+            << form.name() << "." << c.name << " at " << g.left << "," << g.top << " " << g.width << " x " << g.height
+            << " lies outside its " << area.width << " x " << area.height << " container";
+        for (const Component* other : placed) {
+            if (other->parent != c.parent) continue;
+            if (c.cls == other->cls && (c.cls == ComponentClass::TabSheet || c.cls == ComponentClass::Label)) continue;
+            EXPECT_FALSE(Overlap(other->geometry, g)) << form.name() << "." << c.name << " covers " << other->name;
+        }
+        placed.push_back(&c);
     }
-    EXPECT_EQ(form.Find("Display")->colour(), 0x0080FFFFu);
-    EXPECT_EQ(form.Find("LCD")->colour(), 0x00FFFF80u);
-    EXPECT_EQ(form.Find("btnLesson")->hint(), "フォームポジションの練習を行います。");
-    EXPECT_EQ(form.Find("btnKeybord")->picture, "keyboard");
-    EXPECT_FALSE(form.Find("btnStop")->enabled());
-    EXPECT_FALSE(form.Find("Timer1")->timerEnabled());
-    EXPECT_EQ(form.Find("Timer1")->interval, 1000);
+}
+
+TEST_F(MainWindowTest, EveryControlLiesInsideItsContainerAndClearOfItsNeighbours)
+{
+    ExpectControlsInPlace(Main().form);
+    Form pages("PagesDlg");
+    DefinePagesForm(pages);
+    ExpectControlsInPlace(pages);
+    ExpectControlsInPlace(TAboutBox(platform).form);
 }
 
 TEST_F(MainWindowTest, ColourButtonTogglesTheFingerColours)

@@ -64,6 +64,30 @@ TEST_F(RunHistoryTest, ATypedRunIsKeptWithItsKeysAndConfusions)
     EXPECT_EQ(Stat(kD).misses, 1);
 }
 
+// The same wrong key for the same character is one confusion counted as often as it was made, in a
+// run and over the runs of the learner's progress.
+TEST_F(RunHistoryTest, AConfusionMadeAgainIsCountedEachTime)
+{
+    Main().KeepHistoryIn(HistoryFile());
+    for (int i = 0; i < 2; ++i) {
+        StartRun("aa\r");
+        Main().Timer1Timer();
+        for (int j = 0; j < 2; ++j) {
+            Press(kS); // instead of a
+            Press(kA);
+        }
+        Press(kVkReturn);
+        ASSERT_FALSE(Main().running);
+    }
+    const std::vector<history::Run> runs = StoredRuns();
+    ASSERT_EQ(runs.size(), 2u);
+    for (const history::Run& run : runs) EXPECT_EQ(run.confusions, (std::vector<history::Confusion>{{"a", "s", 2}}));
+    history::OpenResult opened = history::HistoryStore::Open(HistoryFile(), history::OpenMode::ReadOnly);
+    ASSERT_TRUE(opened.store);
+    EXPECT_EQ(opened.store->TopConfusions(history::Program::Korvex, 0, history::kAllTime),
+              (std::vector<history::Confusion>{{"a", "s", 4}}));
+}
+
 TEST_F(RunHistoryTest, AStoppedRunIsKeptAsAbortedAndAnUntypedOneNotAtAll)
 {
     Main().KeepHistoryIn(HistoryFile());

@@ -94,7 +94,8 @@ TEST_F(RunHistoryTest, AFinishedRunIsKeptWithTheCharactersItConfused)
 TEST_F(RunHistoryTest, AnAbortedRunIsMarkedAndOneLeftUntouchedIsNotKept)
 {
     KeepHistory();
-    dir.Write("zeku001.zkt", PracticeFile("Title", {"\x82\xa0z"})); // あz
+    // A title with signs and kanji only code page 932 has, as the history keeps it in UTF-8.
+    dir.Write("zeku001.zkt", PracticeFile("\x87\x40\xFB\xFC\x81\x60\x87\x82", {"\x82\xa0z"})); // ①髙～№; あz
     Open(1);
     Key(kEsc);
     EXPECT_TRUE(StoredRuns().empty());
@@ -105,9 +106,35 @@ TEST_F(RunHistoryTest, AnAbortedRunIsMarkedAndOneLeftUntouchedIsNotKept)
     const std::vector<history::Run> runs = StoredRuns();
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_TRUE(runs[0].aborted);
+    EXPECT_EQ(runs[0].title, "①髙～№");
     EXPECT_EQ(runs[0].misses, 1);
     const std::vector<history::Confusion> confusions = {{"あ", "a", 1}};
     EXPECT_EQ(runs[0].confusions, confusions);
+}
+
+// The same wrong key for the same character is one confusion counted as often as it was made, in a
+// run and over the runs of the learner's progress.
+TEST_F(RunHistoryTest, AConfusionMadeAgainIsCountedEachTime)
+{
+    KeepHistory();
+    dir.Write("zeku001.zkt", PracticeFile("Title", {"aab"}));
+    Open(1);
+    for (int i = 0; i < 2; ++i) {
+        Type("x");
+        Key(kBs);
+        Type("ax");
+        Key(kBs);
+        clock.Advance(2);
+        Type("ab\r");
+        Key('\r'); // the same text again
+    }
+    const std::vector<history::Run> runs = StoredRuns();
+    ASSERT_EQ(runs.size(), 2u);
+    for (const history::Run& run : runs) EXPECT_EQ(run.confusions, (std::vector<history::Confusion>{{"a", "x", 2}}));
+    history::OpenResult opened = history::HistoryStore::Open(HistoryFile(), history::OpenMode::ReadOnly);
+    ASSERT_TRUE(opened.store);
+    EXPECT_EQ(opened.store->TopConfusions(history::Program::Zekutext, 0, history::kAllTime),
+              (std::vector<history::Confusion>{{"a", "x", 4}}));
 }
 
 // A new history begins with the older bests of the best log; the best the first kept run logged

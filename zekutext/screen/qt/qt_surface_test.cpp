@@ -349,6 +349,10 @@ TEST(SjisTextTest, DecodesShiftJisAndMarksBadBytes)
                        "TEXT"),
               QString::fromUtf16(u"ゼクTEXT"));
     EXPECT_EQ(FromSjis("\xb1\xde"), QString::fromUtf16(u"ｱﾞ"));
+    // Code page 932 as the practice texts hold it, with the signs and kanji plain Shift-JIS lacks or
+    // maps elsewhere, and the ASCII it would turn into yen and overline signs.
+    EXPECT_EQ(FromSjis("\x81\x60\x81\x7C\x81\x61\x87\x40\xFB\xFC\x87\x82 \\~"), QString::fromUtf16(u"～－∥①髙№ \\~"));
+    EXPECT_EQ(SjisGlyphText("\x87\x40"), QString::fromUtf16(u"①"));
     EXPECT_EQ(FromSjis("a\xff"
                        "b"),
               QString::fromUtf16(u"a\uFFFDb"));
