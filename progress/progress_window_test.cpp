@@ -150,7 +150,7 @@ TEST_F(ProgressWindowTest, ExportsTheShownRunsAsCsv)
     EXPECT_FALSE(error.empty());
 }
 
-// The save dialog speaks Japanese in an English or neutral locale and a GNOME session too.
+// The save dialog speaks Japanese in an English or neutral locale and on a GNOME desktop too.
 TEST_F(ProgressWindowTest, TheCsvFileDialogIsQtsOwnInJapanese)
 {
     ASSERT_TRUE(trainers::LoadQtJapanese());

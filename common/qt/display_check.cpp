@@ -31,7 +31,7 @@ bool IsSet(const char* variable) { return variable && *variable; }
 
 } // namespace
 
-std::vector<DisplayKind> DisplaysQtWouldTry(const char* qpaPlatform, const char* sessionType,
+std::vector<DisplayKind> DisplaysQtWouldTry(const char* qpaPlatform, const char* desktopType,
                                             const char* waylandDisplay)
 {
     std::vector<DisplayKind> kinds;
@@ -46,7 +46,7 @@ std::vector<DisplayKind> DisplaysQtWouldTry(const char* qpaPlatform, const char*
         }
         return kinds;
     }
-    if ((IsSet(sessionType) && std::strcmp(sessionType, "wayland") == 0) || IsSet(waylandDisplay))
+    if ((IsSet(desktopType) && std::strcmp(desktopType, "wayland") == 0) || IsSet(waylandDisplay))
         kinds.push_back(DisplayKind::Wayland);
     kinds.push_back(DisplayKind::X11);
     return kinds;

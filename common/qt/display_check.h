@@ -15,9 +15,9 @@ enum class DisplayKind {
 };
 
 // The platforms Qt tries in turn for this environment: those QT_QPA_PLATFORM names ("a;b", each
-// maybe with ":options"), or without it Wayland where the session or WAYLAND_DISPLAY says so, then
+// maybe with ":options"), or without it Wayland where XDG_SESSION_TYPE or WAYLAND_DISPLAY says so, then
 // X11. Null pointers stand for variables that are not set.
-std::vector<DisplayKind> DisplaysQtWouldTry(const char* qpaPlatform, const char* sessionType,
+std::vector<DisplayKind> DisplaysQtWouldTry(const char* qpaPlatform, const char* desktopType,
                                             const char* waylandDisplay);
 
 // Whether a Wayland compositor accepts a connection where the Wayland client library would look

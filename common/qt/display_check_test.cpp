@@ -23,7 +23,7 @@ TEST(DisplayCheckTest, TriesThePlatformsQtWould)
 {
     struct Case {
         const char* qpaPlatform;
-        const char* sessionType;
+        const char* desktopType;
         const char* waylandDisplay;
         Kinds expected;
     };
@@ -39,9 +39,9 @@ TEST(DisplayCheckTest, TriesThePlatformsQtWould)
         {"xcb:option=1;;vnc:size=800x600", nullptr, nullptr, {X11, OwnScreen}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(DisplaysQtWouldTry(c.qpaPlatform, c.sessionType, c.waylandDisplay), c.expected)
+        EXPECT_EQ(DisplaysQtWouldTry(c.qpaPlatform, c.desktopType, c.waylandDisplay), c.expected)
             << "QT_QPA_PLATFORM=" << (c.qpaPlatform ? c.qpaPlatform : "(unset)")
-            << " XDG_SESSION_TYPE=" << (c.sessionType ? c.sessionType : "(unset)")
+            << " XDG_SESSION_TYPE=" << (c.desktopType ? c.desktopType : "(unset)")
             << " WAYLAND_DISPLAY=" << (c.waylandDisplay ? c.waylandDisplay : "(unset)");
 }
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The file dialogs' tests on an X server of its own in a GNOME session in English, where Qt would
+# The file dialogs' tests on an X server of its own on a GNOME desktop in English, where Qt would
 # show GTK's own chooser in the system's language: each dialog must be Qt's, in Japanese.
 #   file_dialog_x11_test.sh TEST_PROGRAM...
 # Ends with 77 (skipped) where Xvfb is missing.

@@ -12,7 +12,7 @@
 namespace trainers {
 namespace {
 
-// Run also in an English and a neutral locale in a GNOME session, whose own dialog and type names
+// Run also in an English and a neutral locale on a GNOME desktop, whose own dialog and type names
 // speak English.
 TEST(JapaneseFileDialogTest, QtsOwnDialogWithJapaneseTextsDatesTypesAndFittingColumns)
 {

@@ -668,7 +668,7 @@ TEST_F(QtLayerTest, DialogControlsFollowAndUpdateTheirComponents)
     EXPECT_EQ(progress->value(), 50);
 }
 
-// The text open dialog speaks Japanese in an English or neutral locale and a GNOME session too.
+// The text open dialog speaks Japanese in an English or neutral locale and on a GNOME desktop too.
 TEST(KorvexFileDialogTest, TheTextOpenDialogIsQtsOwnInJapanese)
 {
     ASSERT_TRUE(trainers::LoadQtJapanese());
