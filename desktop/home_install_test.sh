@@ -9,34 +9,18 @@ build=$1 scratch=$2
 
 rm -rf "$scratch"
 mkdir -p "$scratch/home"
-# The build's own manifest may be the record of a real install: it is put back at the end.
-manifest=$build/install_manifest.txt
-if [ -f "$manifest" ]; then
-    cp -p "$manifest" "$scratch/manifest.kept"
-    trap 'mv -f "$scratch/manifest.kept" "$manifest"' EXIT
-else
-    trap 'rm -f "$manifest"' EXIT
-fi
+# shellcheck source=keep_build_manifest.sh
+source "$(dirname "${BASH_SOURCE[0]}")/keep_build_manifest.sh"
 export HOME=$scratch/home QT_QPA_PLATFORM=offscreen
 unset XDG_DATA_HOME
 prefix=$HOME/.local
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-# The system's font libraries keep some memory to the end; a sanitizer's leak check is there for
-# the programs' own code.
-printf 'leak:libdbus-1.so\nleak:libfontconfig.so\n' >"$scratch/leaks.supp"
-export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$scratch/leaks.supp"
+# shellcheck source=../testing/processes.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../testing/processes.sh"
+suppress_system_leaks "$scratch"
 
 install_into_home() { # manifest copy
     cmake --install "$build" --prefix "$prefix" >/dev/null
     cp "$manifest" "$1"
-}
-
-running() { # pid: alive and not yet a zombie
-    local state
-    [ -r "/proc/$1/stat" ] || return 1
-    read -r _ _ state _ <"/proc/$1/stat" || return 1
-    [ "$state" != Z ]
 }
 
 # Starts the installed program from the home folder, waits until it holds the lock in its practice
@@ -51,13 +35,7 @@ start_and_end() { # program folder
     done
     [ -e "$folder/$program.lock" ] || fail "$program took no lock in $folder"
     kill -TERM "$pid" 2>/dev/null || true
-    tenths=200
-    while running "$pid" && [ "$tenths" -gt 0 ]; do
-        sleep 0.1
-        tenths=$((tenths - 1))
-    done
-    running "$pid" && kill -KILL "$pid"
-    wait "$pid" || status=$?
+    wait_exit "$pid" 20 || status=$?
     return "$status"
 }
 

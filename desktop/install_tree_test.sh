@@ -19,18 +19,12 @@ done
 
 rm -rf "$scratch"
 mkdir -p "$scratch"
-# The build's own manifest may be the record of a real install: it is put back at the end.
-manifest=$build/install_manifest.txt
-if [ -f "$manifest" ]; then
-    cp -p "$manifest" "$scratch/manifest.kept"
-    trap 'mv -f "$scratch/manifest.kept" "$manifest"' EXIT
-else
-    trap 'rm -f "$manifest"' EXIT
-fi
+# shellcheck source=keep_build_manifest.sh
+source "$(dirname "${BASH_SOURCE[0]}")/keep_build_manifest.sh"
 cmake --install "$build" --prefix "$scratch/usr" >/dev/null
 usr=$scratch/usr share=$scratch/usr/share
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+# shellcheck source=../testing/processes.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../testing/processes.sh"
 
 # Width and height from a PNG's header.
 png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{ printf "%dx%d", $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8 }'; }

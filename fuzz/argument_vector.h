@@ -29,3 +29,13 @@ template <typename Parse> auto ParseAsMain(Parse parse, const char* program, con
     argv.push_back(nullptr);
     return parse(static_cast<int>(argv.size() - 1), argv.data());
 }
+
+// Whether `folder` was named by "--folder FOLDER" or "--folder=FOLDER" among the arguments.
+inline bool GivenAsFolder(const std::vector<std::string>& arguments, const std::string& folder)
+{
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        if (arguments[i] == "--folder" && i + 1 < arguments.size() && arguments[i + 1] == folder) return true;
+        if (arguments[i] == "--folder=" + folder) return true;
+    }
+    return false;
+}

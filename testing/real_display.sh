@@ -8,13 +8,15 @@ done
 export QT_QPA_PLATFORM=xcb
 unset WAYLAND_DISPLAY
 
+# shellcheck source=processes.sh
+source "$(dirname "${BASH_SOURCE[0]}")/processes.sh"
+
 work=$(mktemp -d)
 children=()
 x_servers=() # "pid display-number" of each X server started here
-failures=0
 
 # The servers' sockets and the programs' runtime files stay in the test's own folder, not in the
-# session's runtime folder. Only an X server's lock and socket must be in /tmp.
+# desktop's runtime folder. Only an X server's lock and socket must be in /tmp.
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
@@ -63,35 +65,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# On a real display the system's D-Bus and font libraries, and the GLib that Qt's GNOME theme
-# loads, keep some memory to the end; the leak check of a sanitizer build is there for the
-# programs' own code.
-printf 'leak:libdbus-1.so\nleak:libfontconfig.so\nleak:libglib-2.0.so\n' >"$work/leaks.supp"
-export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$work/leaks.supp"
-
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
-running() { # pid: alive and not yet a zombie
-    local state
-    [ -r "/proc/$1/stat" ] || return 1
-    read -r _ _ state _ <"/proc/$1/stat" || return 1
-    [ "$state" != Z ]
-}
-
-# Exit status of a child that ends within the given seconds; 255 (after SIGKILL) when it does not.
-wait_exit() { # pid seconds
-    local pid=$1 tenths=$(($2 * 10))
-    while running "$pid" && [ "$tenths" -gt 0 ]; do
-        sleep 0.1
-        tenths=$((tenths - 1))
-    done
-    if running "$pid"; then
-        kill -KILL "$pid"
-        wait "$pid" 2>/dev/null
-        return 255
-    fi
-    wait "$pid"
-}
+suppress_system_leaks "$work"
 
 # Starts an X server on a free display, 1280 x 1024 unless a size is given, with any further Xvfb
 # options; sets `display` and `server`.

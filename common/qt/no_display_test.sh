@@ -7,8 +7,8 @@ set -uo pipefail
 programs=("$(realpath "$1")" "$(realpath "$2")")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+# shellcheck source=../../testing/processes.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../testing/processes.sh"
 
 # A display number no X server of this machine has taken.
 number=99
@@ -21,7 +21,7 @@ cases=(
     "DISPLAY of no X server|DISPLAY=:$number"
     "xcb asked for, no DISPLAY|QT_QPA_PLATFORM=xcb"
     "wayland asked for, no compositor|QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=wayland-none"
-    "Wayland session, neither answers|XDG_SESSION_TYPE=wayland DISPLAY=:$number"
+    "Wayland desktop, neither answers|XDG_SESSION_TYPE=wayland DISPLAY=:$number"
 )
 for program in "${programs[@]}"; do
     name=$(basename "$program")

@@ -61,15 +61,6 @@ Expected FollowTheRules(const std::vector<std::string>& arguments)
     return expected;
 }
 
-bool GivenAsFolder(const std::vector<std::string>& arguments, const std::string& folder)
-{
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        if (arguments[i] == "--folder" && i + 1 < arguments.size() && arguments[i + 1] == folder) return true;
-        if (arguments[i] == "--folder=" + folder) return true;
-    }
-    return false;
-}
-
 bool Given(const std::vector<std::string>& arguments, const std::string& document)
 {
     for (const std::string& argument : arguments)
