@@ -266,6 +266,8 @@ std::string SumOf(const std::string& column) { return "min(sum(" + column + "), 
 
 // A key index that is a whole number an int holds; rows of any other key are left out.
 const char* const kSaneKey = "typeof(key) = 'integer' AND key BETWEEN 0 AND 2147483647";
+// The same once a row is read: a damaged index can hand SQLite a row that its WHERE never saw.
+bool IsSaneKey(std::int64_t key) { return key >= 0 && key <= std::numeric_limits<int>::max(); }
 
 std::string RunColumns()
 {
@@ -498,7 +500,8 @@ std::vector<Run> HistoryStore::Runs(Program program, std::int64_t fromUtc, std::
     BindSpan(keys, 1, program, fromUtc, toUtc);
     while (keys.Step() == SQLITE_ROW) {
         const auto run = byId.find(keys.Int64(0));
-        if (run != byId.end()) runs[run->second].keys.push_back({keys.Int(1), keys.Text(2), keys.Int(3), keys.Int(4)});
+        if (run != byId.end() && IsSaneKey(keys.Int64(1)))
+            runs[run->second].keys.push_back({keys.Int(1), keys.Text(2), keys.Int(3), keys.Int(4)});
     }
     Statement confusions(db_, ("SELECT d.run_id, d.expected, d.typed, " + Clamped("d.count", kMaxCount) +
                                " FROM run_confusions d WHERE 1" + ids + " ORDER BY d.run_id, d.expected, d.typed")
@@ -522,7 +525,8 @@ std::vector<KeyTally> HistoryStore::KeyTotals(Program program, std::int64_t from
                            ") WHERE " + kSaneKey + " GROUP BY key ORDER BY key")
                               .c_str());
     BindSpan(select, 1, program, fromUtc, toUtc);
-    while (select.Step() == SQLITE_ROW) totals.push_back({select.Int(0), select.Text(1), select.Int(2), select.Int(3)});
+    while (select.Step() == SQLITE_ROW)
+        if (IsSaneKey(select.Int64(0))) totals.push_back({select.Int(0), select.Text(1), select.Int(2), select.Int(3)});
     return totals;
 }
 
