@@ -19,6 +19,7 @@ std::string_view RunKindText(RunKind kind)
     case RunKind::TextRun: return "text";
     case RunKind::Lesson: return "lesson";
     case RunKind::ZekutextText: return "zekutext";
+    case RunKind::WeakLesson: return "weak";
     }
     return "text";
 }

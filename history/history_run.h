@@ -11,16 +11,18 @@ namespace history {
 
 enum class Program { Korvex, Zekutext };
 
-// Stored as text: "text", "lesson", "zekutext".
-enum class RunKind { TextRun, Lesson, ZekutextText };
+// Stored as text: "text", "lesson", "zekutext", "weak" (Korvex's weak-key lesson).
+enum class RunKind { TextRun, Lesson, ZekutextText, WeakLesson };
 
 // Korvex: one key's count in one run. `key` is the index of the key in Korvex's key table (its
-// virtual-key code), `name` the key's caption.
+// virtual-key code), `name` the key's caption. `pressMs` sums, over the key's trials, the time from
+// the key being due (shown) to its right keystroke, in milliseconds.
 struct KeyTally {
     int key = 0;
     std::string name;
     int trials = 0;
     int misses = 0;
+    std::int64_t pressMs = 0;
 
     bool operator==(const KeyTally&) const = default;
 };

@@ -71,6 +71,11 @@ INSERT INTO day_keys SELECT r.program, substr(r.start_local, 1, 10), d.key, max(
     FROM runs r JOIN run_keys d ON d.run_id = r.id GROUP BY 1, 2, 3;
 PRAGMA user_version = 2;
 )",
+    R"(
+ALTER TABLE run_keys ADD COLUMN press_ms INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE day_keys ADD COLUMN press_ms INTEGER NOT NULL DEFAULT 0;
+PRAGMA user_version = 3;
+)",
 };
 static_assert(std::size(kUpgradeSteps) == kSchemaVersion);
 

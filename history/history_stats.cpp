@@ -103,6 +103,7 @@ std::vector<KeyTally> SumKeyTallies(const std::vector<Run>& runs)
             KeyTally& sum = keys.try_emplace(key.key, KeyTally{key.key, key.name}).first->second;
             AddCount(sum.trials, key.trials);
             AddCount(sum.misses, key.misses);
+            sum.pressMs += key.pressMs;
         }
     }
     std::vector<KeyTally> tallies;

@@ -20,6 +20,7 @@ constexpr double kSameRatioBand = 0.01; // miss ratios closer than this count as
 constexpr double kMaxRunSeconds = 24 * 60 * 60; // a run lasts at most a day
 constexpr int kMaxCount = 10'000'000;           // characters, misses, trials, a confusion's count
 constexpr double kMaxSpeed = 100'000;           // in either program's unit
+constexpr int kMaxPressMs = 86'400'000;         // a key's time to press in one run or on one day
 
 // A span of time, fromUtc <= t < toUtc.
 struct Span {

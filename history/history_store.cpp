@@ -113,10 +113,10 @@ Attempt CheckVersion(sqlite3* db, int& version)
 constexpr const char* kTablesAndColumns[][2] = {
     {"runs", "id, start_utc, start_local, program, kind, name, title, seconds, characters, misses, speed, aborted, "
              "imported"},
-    {"run_keys", "run_id, key, name, trials, misses"},
+    {"run_keys", "run_id, key, name, trials, misses, press_ms"},
     {"run_confusions", "run_id, expected, typed, count"},
     {"days", "program, day, first_utc, last_utc"},
-    {"day_keys", "program, day, key, name, trials, misses"},
+    {"day_keys", "program, day, key, name, trials, misses, press_ms"},
     {"day_confusions", "program, day, expected, typed, count"},
 };
 
@@ -282,6 +282,7 @@ RunKind RunKindFrom(const std::string& text)
 {
     if (text == "lesson") return RunKind::Lesson;
     if (text == "zekutext") return RunKind::ZekutextText;
+    if (text == "weak") return RunKind::WeakLesson;
     return RunKind::TextRun;
 }
 
@@ -392,17 +393,18 @@ WriteResult HistoryStore::Insert(const std::vector<Run>& runs)
     if (rc != SQLITE_OK) return fail(rc);
     Statement insertRun(db_, "INSERT INTO runs(start_utc, start_local, program, kind, name, title, seconds, "
                              "characters, misses, speed, aborted, imported) VALUES(?,?,?,?,?,?,?,?,?,?,?,?)");
-    Statement insertKey(db_, "INSERT INTO run_keys(run_id, key, name, trials, misses) VALUES(?,?,?,?,?) "
+    Statement insertKey(db_, "INSERT INTO run_keys(run_id, key, name, trials, misses, press_ms) VALUES(?,?,?,?,?,?) "
                              "ON CONFLICT DO UPDATE SET trials = trials + excluded.trials, "
-                             "misses = misses + excluded.misses");
+                             "misses = misses + excluded.misses, press_ms = press_ms + excluded.press_ms");
     Statement insertConfusion(db_, "INSERT INTO run_confusions(run_id, expected, typed, count) VALUES(?,?,?,?) "
                                    "ON CONFLICT DO UPDATE SET count = count + excluded.count");
     Statement insertDay(db_, "INSERT INTO days(program, day, first_utc, last_utc) VALUES(?1, ?2, ?3, ?3) "
                              "ON CONFLICT DO UPDATE SET first_utc = min(first_utc, excluded.first_utc), "
                              "last_utc = max(last_utc, excluded.last_utc)");
-    Statement insertDayKey(db_, "INSERT INTO day_keys(program, day, key, name, trials, misses) VALUES(?,?,?,?,?,?) "
+    Statement insertDayKey(db_, "INSERT INTO day_keys(program, day, key, name, trials, misses, press_ms) "
+                                "VALUES(?,?,?,?,?,?,?) "
                                 "ON CONFLICT DO UPDATE SET name = excluded.name, trials = trials + excluded.trials, "
-                                "misses = misses + excluded.misses");
+                                "misses = misses + excluded.misses, press_ms = press_ms + excluded.press_ms");
     Statement insertDayConfusion(db_, "INSERT INTO day_confusions(program, day, expected, typed, count) "
                                       "VALUES(?,?,?,?,?) ON CONFLICT DO UPDATE SET count = count + excluded.count");
     for (const Statement* statement :
@@ -435,6 +437,7 @@ WriteResult HistoryStore::Insert(const std::vector<Run>& runs)
             insertKey.Bind(3, key.name);
             insertKey.Bind(4, key.trials);
             insertKey.Bind(5, key.misses);
+            insertKey.Bind(6, key.pressMs);
             if (rc = insertKey.Execute(); rc != SQLITE_DONE) return fail(rc);
             insertDayKey.Bind(1, ProgramText(run.program));
             insertDayKey.Bind(2, day);
@@ -442,6 +445,7 @@ WriteResult HistoryStore::Insert(const std::vector<Run>& runs)
             insertDayKey.Bind(4, key.name);
             insertDayKey.Bind(5, key.trials);
             insertDayKey.Bind(6, key.misses);
+            insertDayKey.Bind(7, key.pressMs);
             if (rc = insertDayKey.Execute(); rc != SQLITE_DONE) return fail(rc);
         }
         for (const Confusion& confusion : run.confusions) {
@@ -494,14 +498,14 @@ std::vector<Run> HistoryStore::Runs(Program program, std::int64_t fromUtc, std::
     for (std::size_t i = 0; i < runs.size(); ++i) byId.emplace(runs[i].id, i);
     const std::string ids = " AND d.run_id IN (SELECT r.id" + where + ")";
     Statement keys(db_, ("SELECT d.run_id, d.key, d.name, " + Clamped("d.trials", kMaxCount) + ", " +
-                         Clamped("d.misses", kMaxCount) + " FROM run_keys d WHERE " + kSaneKey + ids +
-                         " ORDER BY d.run_id, d.key")
+                         Clamped("d.misses", kMaxCount) + ", " + Clamped("d.press_ms", kMaxPressMs) +
+                         " FROM run_keys d WHERE " + kSaneKey + ids + " ORDER BY d.run_id, d.key")
                             .c_str());
     BindSpan(keys, 1, program, fromUtc, toUtc);
     while (keys.Step() == SQLITE_ROW) {
         const auto run = byId.find(keys.Int64(0));
         if (run != byId.end() && IsSaneKey(keys.Int64(1)))
-            runs[run->second].keys.push_back({keys.Int(1), keys.Text(2), keys.Int(3), keys.Int(4)});
+            runs[run->second].keys.push_back({keys.Int(1), keys.Text(2), keys.Int(3), keys.Int(4), keys.Int64(5)});
     }
     Statement confusions(db_, ("SELECT d.run_id, d.expected, d.typed, " + Clamped("d.count", kMaxCount) +
                                " FROM run_confusions d WHERE 1" + ids + " ORDER BY d.run_id, d.expected, d.typed")
@@ -518,15 +522,19 @@ std::vector<Run> HistoryStore::Runs(Program program, std::int64_t fromUtc, std::
 std::vector<KeyTally> HistoryStore::KeyTotals(Program program, std::int64_t fromUtc, std::int64_t toUtc) const
 {
     std::vector<KeyTally> totals;
-    Statement select(db_, ("SELECT key, max(name), " + SumOf("trials") + ", " + SumOf("misses") + " FROM (" +
-                           SpanRows("s.key, s.name, " + Clamped("s.trials", kMaxCount) + " AS trials, " +
-                                        Clamped("s.misses", kMaxCount) + " AS misses",
-                                    "day_keys", "run_keys") +
-                           ") WHERE " + kSaneKey + " GROUP BY key ORDER BY key")
-                              .c_str());
+    // Each row's press time is at most a day's, so the sum of a million rows still fits 64 bits.
+    Statement select(
+        db_,
+        ("SELECT key, max(name), " + SumOf("trials") + ", " + SumOf("misses") + ", sum(press_ms) FROM (" +
+         SpanRows("s.key, s.name, " + Clamped("s.trials", kMaxCount) + " AS trials, " + Clamped("s.misses", kMaxCount) +
+                      " AS misses, " + Clamped("s.press_ms", kMaxPressMs) + " AS press_ms",
+                  "day_keys", "run_keys") +
+         ") WHERE " + kSaneKey + " GROUP BY key ORDER BY key")
+            .c_str());
     BindSpan(select, 1, program, fromUtc, toUtc);
     while (select.Step() == SQLITE_ROW)
-        if (IsSaneKey(select.Int64(0))) totals.push_back({select.Int(0), select.Text(1), select.Int(2), select.Int(3)});
+        if (IsSaneKey(select.Int64(0)))
+            totals.push_back({select.Int(0), select.Text(1), select.Int(2), select.Int(3), select.Int64(4)});
     return totals;
 }
 

@@ -19,7 +19,7 @@ struct sqlite3;
 namespace history {
 
 constexpr const char* kHistoryFileName = "history.sqlite3";
-constexpr int kSchemaVersion = 2;
+constexpr int kSchemaVersion = 3;
 constexpr int kBusyTimeoutMs = 250;
 
 enum class OpenMode {

@@ -251,6 +251,41 @@ TEST(HistoryStore, VersionOneDatabaseIsUpgradedInPlace)
     EXPECT_EQ(OtherConnection(path).Text("PRAGMA user_version"), std::to_string(kSchemaVersion));
 }
 
+// The release before kept no press times: its file is upgraded where it lies, every run kept, and the
+// press times of new runs are summed from the day rows and from the rows of a run on a cut day alike.
+TEST(HistoryStore, VersionTwoDatabaseIsUpgradedInPlaceAndSumsPressTimes)
+{
+    trainer_testing::TempFolder folder;
+    const std::string path = folder.File(kHistoryFileName);
+    {
+        OpenResult made = HistoryStore::Open(path, OpenMode::ReadWrite);
+        ASSERT_TRUE(made.store) << made.reason;
+        for (int i = 0; i < 3; ++i) ASSERT_TRUE(made.store->Add(KorvexRun(1000 + i, {{70, "F", 10, 2}})).ok());
+    }
+    {
+        OtherConnection old(path);
+        ASSERT_EQ(old.Exec("ALTER TABLE run_keys DROP COLUMN press_ms; ALTER TABLE day_keys DROP COLUMN press_ms;"
+                           "PRAGMA user_version = 2;"),
+                  SQLITE_OK);
+    }
+    OpenResult opened = HistoryStore::Open(path, OpenMode::ReadWrite);
+    ASSERT_TRUE(opened.store) << opened.reason;
+    EXPECT_EQ(opened.problem, Problem::None);
+    EXPECT_TRUE(opened.movedAside.empty());
+    EXPECT_EQ(opened.store->Runs(Program::Korvex, 0, kAllTime, true).size(), 3u);
+
+    std::vector<KeyTally> pressed = {{70, "F", 4, 1, 2500}, {74, "J", 2, 0, 900}};
+    ASSERT_TRUE(opened.store->Add(KorvexRun(2000, pressed)).ok());
+    ASSERT_TRUE(opened.store->Add(KorvexRun(2001, {{70, "F", 1, 0, 500}})).ok());
+    EXPECT_EQ(opened.store->KeyTotals(Program::Korvex, 0, kAllTime),
+              (std::vector<KeyTally>{{70, "F", 35, 7, 3000}, {74, "J", 2, 0, 900}}));
+    EXPECT_EQ(opened.store->KeyTotals(Program::Korvex, 2000, 2001),
+              (std::vector<KeyTally>{{70, "F", 4, 1, 2500}, {74, "J", 2, 0, 900}}))
+        << "a span that cuts the day reads the run's rows";
+    EXPECT_EQ(opened.store->Runs(Program::Korvex, 2000, 2001, true).at(0).keys, pressed);
+    EXPECT_EQ(OtherConnection(path).Text("PRAGMA user_version"), std::to_string(kSchemaVersion));
+}
+
 // A file that is no database, and a database whose table pages were overwritten.
 TEST(HistoryStore, DamagedFileIsMovedAsideWithItsDateAndNeverOverwritten)
 {
@@ -403,9 +438,9 @@ TEST(HistoryStore, NewerHistoryIsToldAndLeftAsItIs)
         const char* change;
     };
     const Case cases[] = {
-        {"higher version", "PRAGMA user_version = 3"},
+        {"higher version", "PRAGMA user_version = 99"},
         {"higher version, renamed column", "ALTER TABLE runs RENAME COLUMN title TO heading; PRAGMA user_version = 9"},
-        {"higher version, new table", "CREATE TABLE later(x); PRAGMA user_version = 3"},
+        {"higher version, new table", "CREATE TABLE later(x); PRAGMA user_version = 99"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -498,15 +533,15 @@ TEST(HistoryStore, HostileFiguresAreClampedAndSumsDoNotOverflow)
               UNION ALL SELECT 2, 'c', 'long', x'00ff', 1e300, 'fast'
               UNION ALL SELECT 3, 'd', x'', 4294967396, 3.7, '');
         UPDATE days SET last_utc = 1003;
-        INSERT INTO run_keys VALUES (10, 65, 'A', 9223372036854775807, 9223372036854775807),
-                                    (11, 65, 'A', 9223372036854775807, -1),
-                                    (12, 65, 'A', 'x', x'01'),
-                                    (13, 4294967361, 'A?', 5, 5),
-                                    (13, 'B', 'B?', 5, 5);
+        INSERT INTO run_keys VALUES (10, 65, 'A', 9223372036854775807, 9223372036854775807, 9223372036854775807),
+                                    (11, 65, 'A', 9223372036854775807, -1, -1),
+                                    (12, 65, 'A', 'x', x'01', 'x'),
+                                    (13, 4294967361, 'A?', 5, 5, 5),
+                                    (13, 'B', 'B?', 5, 5, 5);
         INSERT INTO run_confusions VALUES (10, 'A', 'S', 9223372036854775807), (11, 'A', 'S', 9223372036854775807),
                                           (12, 'A', 'D', -7), (13, 'A', 'F', 'often');
-        UPDATE day_keys SET trials = 9223372036854775807, misses = -1;
-        INSERT INTO day_keys SELECT program, day, 66, 'B', 'x', 9e999 FROM days;
+        UPDATE day_keys SET trials = 9223372036854775807, misses = -1, press_ms = 9223372036854775807;
+        INSERT INTO day_keys SELECT program, day, 66, 'B', 'x', 9e999, x'00' FROM days;
         UPDATE day_confusions SET count = 9223372036854775807;
         INSERT INTO day_confusions SELECT program, day, 'A', 'D', -7 FROM days;
     )"),
@@ -536,16 +571,16 @@ TEST(HistoryStore, HostileFiguresAreClampedAndSumsDoNotOverflow)
         EXPECT_EQ(runs[i].misses, expected[i].misses);
         EXPECT_EQ(runs[i].speed, expected[i].speed);
     }
-    EXPECT_EQ(runs[1].keys, (std::vector<KeyTally>{{65, "A", kMaxCount, kMaxCount}}));
+    EXPECT_EQ(runs[1].keys, (std::vector<KeyTally>{{65, "A", kMaxCount, kMaxCount, kMaxPressMs}}));
     EXPECT_EQ(runs[3].keys, (std::vector<KeyTally>{{65, "A", 0, 0}}));
     EXPECT_TRUE(runs[4].keys.empty()) << "a key index no int holds, or no number at all, is no key";
     EXPECT_EQ(runs[2].confusions, (std::vector<Confusion>{{"A", "S", kMaxCount}}));
 
     // The whole day from its day sums; a span that cuts the day from the runs' own rows.
     EXPECT_EQ(store.KeyTotals(Program::Korvex, 0, kAllTime),
-              (std::vector<KeyTally>{{65, "A", kMaxCount, 0}, {66, "B", 0, kMaxCount}}));
+              (std::vector<KeyTally>{{65, "A", kMaxCount, 0, kMaxPressMs}, {66, "B", 0, kMaxCount}}));
     EXPECT_EQ(store.KeyTotals(Program::Korvex, 1001, kAllTime),
-              (std::vector<KeyTally>{{65, "A", 2 * kMaxCount, kMaxCount}}));
+              (std::vector<KeyTally>{{65, "A", 2 * kMaxCount, kMaxCount, kMaxPressMs}}));
     EXPECT_EQ(store.TopConfusions(Program::Korvex, 0, kAllTime), (std::vector<Confusion>{{"A", "S", kMaxCount}}))
         << "counts below one are no confusion";
     EXPECT_EQ(store.TopConfusions(Program::Korvex, 1001, kAllTime),

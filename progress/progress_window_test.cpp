@@ -233,7 +233,7 @@ TEST(ProgressWindowOpeningTest, ANewerProgramsHistoryIsToldAsSuch)
     ASSERT_TRUE(history::HistoryStore::Open(path, history::OpenMode::ReadWrite).store);
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(db, "PRAGMA user_version = 3", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "PRAGMA user_version = 99", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(db);
     const QString text = OpenProblemText(history::HistoryStore::Open(path, history::OpenMode::ReadOnly));
     EXPECT_TRUE(text.contains("新しい版")) << text.toStdString();
