@@ -118,10 +118,11 @@ QWidget* ProgressWindow::MakeChartsTab()
     auto* column = new QVBoxLayout(charts);
     column->setContentsMargins(0, 0, 0, 0);
     m_speedChart = new TimeChart(charts);
-    m_speedChart->SetAxes({SpeedUnit(m_program), true, 0}, {QStringLiteral("正確さ %"), false, 100});
+    // Accuracy counts keystrokes: the right ones over all of them.
+    m_speedChart->SetAxes({SpeedUnit(m_program), true, 0}, {QStringLiteral("% (正しい打鍵 ÷ 全打鍵)"), false, 100});
     column->addWidget(m_speedChart, 3);
     m_practiceChart = new DayBarChart(charts);
-    m_practiceChart->SetCaption(QStringLiteral("1日の練習時間"), QStringLiteral("分"));
+    m_practiceChart->SetTimeCaption(QStringLiteral("1日の練習時間"));
     column->addWidget(m_practiceChart, 2);
     splitter->addWidget(charts);
 

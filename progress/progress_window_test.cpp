@@ -1,6 +1,7 @@
 #include "progress_window.h"
 
 #include "progress_launch.h"
+#include "progress_texts.h"
 
 #include "render_checks.h"
 
@@ -9,6 +10,7 @@
 #include "trainer_testing/file_dialog_checks.h"
 
 #include <QComboBox>
+#include <QDateTime>
 #include <QFile>
 #include <QPushButton>
 #include <QTabWidget>
@@ -80,9 +82,9 @@ TEST_F(ProgressWindowTest, TheSpanChoiceSetsRunsTotalsChartsAndConfusions)
         QString topConfusion;
     };
     const Case cases[] = {
-        {"span7", 2, "2 回 ・ 練習時間 4分 ・ 600 文字", "H を押すところで J: 11 回"},
-        {"span30", 3, "3 回 ・ 練習時間 6分 ・ 900 文字", "H を押すところで J: 13 回"},
-        {"span0", 4, "4 回 ・ 練習時間 8分 ・ 1,200 文字", "H を押すところで J: 15 回"},
+        {"span7", 2, "2 回 ・ 練習時間 4分00秒 ・ 600 文字", "H を押すところで J: 11 回"},
+        {"span30", 3, "3 回 ・ 練習時間 6分00秒 ・ 900 文字", "H を押すところで J: 13 回"},
+        {"span0", 4, "4 回 ・ 練習時間 8分00秒 ・ 1,200 文字", "H を押すところで J: 15 回"},
     };
     for (const Case& c : cases) {
         window.findChild<QPushButton*>(c.button)->click();
@@ -107,8 +109,12 @@ TEST_F(ProgressWindowTest, APanelOfTheProgramFollowsTheSpan)
     window.AddPanel("キーボード", new QWidget);
     window.ShowLastDays(7);
     ASSERT_EQ(seen.size(), 2u);
-    EXPECT_EQ(seen[0].first.toUtc - seen[0].first.fromUtc, 30 * kDay);
-    EXPECT_EQ(seen[1].first.toUtc - seen[1].first.fromUtc, 7 * kDay);
+    // Calendar days from local midnight, today the last of them.
+    const QDate today = QDateTime::fromSecsSinceEpoch(kNow).date();
+    EXPECT_EQ(QDateTime::fromSecsSinceEpoch(seen[0].first.fromUtc), today.addDays(-29).startOfDay());
+    EXPECT_EQ(QDateTime::fromSecsSinceEpoch(seen[1].first.fromUtc), today.addDays(-6).startOfDay());
+    EXPECT_EQ(seen[1].first.toUtc, kNow + 1);
+    EXPECT_EQ(QDateTime::fromSecsSinceEpoch(seen[1].second.fromUtc), today.addDays(-13).startOfDay());
     EXPECT_EQ(seen[1].second.toUtc, seen[1].first.fromUtc);
     EXPECT_EQ(window.findChild<QTabWidget*>()->tabText(1), "キーボード");
 }
@@ -130,7 +136,7 @@ TEST_F(ProgressWindowTest, ZekutextChoosesOneTextByItsTitle)
     ASSERT_EQ(window.ShownRuns().size(), 1u);
     EXPECT_EQ(window.ShownRuns().front().name, "zeku001.zkt");
     EXPECT_EQ(window.ConfusionLines(), QStringList{"あ を押すところで い: 3 回"});
-    EXPECT_EQ(window.TotalsLine(), "1 回 ・ 練習時間 2分 ・ 400 文字");
+    EXPECT_EQ(window.TotalsLine(), "1 回 ・ 練習時間 2分00秒 ・ 400 文字");
 }
 
 TEST_F(ProgressWindowTest, ExportsTheShownRunsAsCsv)
@@ -177,9 +183,15 @@ TEST(ProgressWindowWithoutHistoryTest, ShowsEmptyChartsAndZeroTotals)
     window.resize(800, 500);
     window.ShowLastDays(0);
     EXPECT_TRUE(window.ShownRuns().empty());
-    EXPECT_EQ(window.TotalsLine(), "0 回 ・ 練習時間 0分 ・ 0 文字");
+    EXPECT_EQ(window.TotalsLine(), "0 回 ・ 練習時間 0分00秒 ・ 0 文字");
     EXPECT_EQ(window.findChild<QComboBox*>("text")->count(), 1);
     EXPECT_EQ(window.ConfusionLines(), QStringList{"この期間の打ち間違いはありません"});
+}
+
+TEST(ProgressTexts, TotalsUnderAnHourShowMinutesAndSeconds)
+{
+    EXPECT_EQ(TotalsText({3, 17.6, 1234}), "3 回 ・ 練習時間 0分18秒 ・ 1,234 文字");
+    EXPECT_EQ(TotalsText({40, 3900, 12345}), "40 回 ・ 練習時間 1時間05分 ・ 12,345 文字");
 }
 
 TEST(ProgressWindowOpeningTest, AHistoryThatCannotBeReadIsToldWithItsFileAndNothingElseIs)

@@ -130,7 +130,7 @@ QString KeyMissMap::KeyFigures(int code) const
     QString text = QStringLiteral("%1: ミス %2 / 打鍵 %3 = %4")
                        .arg(name)
                        .arg(ratio->misses)
-                       .arg(ratio->trials)
+                       .arg(static_cast<long long>(ratio->trials) + ratio->misses) // every keystroke of the key
                        .arg(Percent(ratio->ratio));
     if (ratio->change != history::Change::NoComparison)
         text += QStringLiteral("（前の期間 %1、%2）").arg(Percent(ratio->previousRatio), ChangeText(ratio->change));

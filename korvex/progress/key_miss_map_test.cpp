@@ -27,7 +27,7 @@ constexpr int kSpace = kVkSpace, kReturn = kVkReturn, kShift = kVkShift;
 
 history::KeyMissRatio Ratio(int key, int trials, int misses, double previous, Change change)
 {
-    return {key, "", trials, misses, static_cast<double>(misses) / trials, previous, change};
+    return {key, "", trials, misses, history::MissRatio(trials, misses), previous, change};
 }
 
 class KeyMissMapTest : public ::testing::Test {
@@ -161,8 +161,8 @@ TEST_F(KeyMissMapTest, FiguresNameTheCountsAndTheSpanBefore)
         QString expected;
     };
     const Case cases[] = {
-        {kKeyA, QStringLiteral("A: ミス 40 / 打鍵 100 = 40.0 %（前の期間 25.0 %、悪くなった）")},
-        {kVkShift, QStringLiteral("Shift: ミス 3 / 打鍵 10 = 30.0 %")},
+        {kKeyA, QStringLiteral("A: ミス 40 / 打鍵 140 = 28.6 %（前の期間 25.0 %、悪くなった）")},
+        {kVkShift, QStringLiteral("Shift: ミス 3 / 打鍵 13 = 23.1 %")},
         {kKeyQ, QStringLiteral("Q: この期間は打鍵なし")},
     };
     for (const Case& c : cases) EXPECT_EQ(map.KeyFigures(c.key), c.expected);

@@ -94,7 +94,7 @@ TEST_F(KorvexProgressWindowTest, TheKeyboardFollowsTheSpanAndComparesItWithTheOn
     progress->ShowLastDays(7);
     ShowKeyboardTab();
     EXPECT_EQ(panel->Map()->KeyFigures(kKeyA),
-              QStringLiteral("A: ミス 12 / 打鍵 40 = 30.0 %（前の期間 5.0 %、悪くなった）"));
+              QStringLiteral("A: ミス 12 / 打鍵 52 = 23.1 %（前の期間 4.8 %、悪くなった）"));
     struct Case {
         int days;
         int key;
@@ -102,10 +102,11 @@ TEST_F(KorvexProgressWindowTest, TheKeyboardFollowsTheSpanAndComparesItWithTheOn
     };
     const Case cases[] = {
         // 30 days hold all four runs; the 30 days before hold none.
-        {30, kKeyA, QStringLiteral("A: ミス 14 / 打鍵 80 = 17.5 %")},
-        {7, kKeyA, QStringLiteral("A: ミス 12 / 打鍵 40 = 30.0 %（前の期間 5.0 %、悪くなった）")},
-        {7, kKeyJ, QStringLiteral("J: ミス 0 / 打鍵 40 = 0.0 %（前の期間 20.0 %、良くなった）")},
-        {0, kKeyJ, QStringLiteral("J: ミス 8 / 打鍵 80 = 10.0 %")},
+        // A miss ratio counts every keystroke of the key: misses / (hits + misses).
+        {30, kKeyA, QStringLiteral("A: ミス 14 / 打鍵 94 = 14.9 %")},
+        {7, kKeyA, QStringLiteral("A: ミス 12 / 打鍵 52 = 23.1 %（前の期間 4.8 %、悪くなった）")},
+        {7, kKeyJ, QStringLiteral("J: ミス 0 / 打鍵 40 = 0.0 %（前の期間 16.7 %、良くなった）")},
+        {0, kKeyJ, QStringLiteral("J: ミス 8 / 打鍵 88 = 9.1 %")},
     };
     for (const Case& c : cases) {
         progress->ShowLastDays(c.days);
@@ -128,13 +129,13 @@ TEST_F(KorvexProgressWindowTest, AClickOnAKeyChartsItsMissRatioPerDay)
     const QPointF yesterday = chart.PointPosition(0, 1);
     SendMouse(chart, QEvent::MouseMove, yesterday);
     EXPECT_TRUE(chart.HoverText().contains(QStringLiteral("「A」のミス率"))) << chart.HoverText().toStdString();
-    EXPECT_TRUE(chart.HoverText().contains(QStringLiteral("40.0"))) << chart.HoverText().toStdString();
+    EXPECT_TRUE(chart.HoverText().contains(QStringLiteral("28.6"))) << chart.HoverText().toStdString(); // 8 of 28
 
     // The earlier days come in with the wider span; the key stays chosen.
     progress->ShowLastDays(0);
     EXPECT_EQ(map.selectedKey(), kKeyA);
     SendMouse(chart, QEvent::MouseMove, chart.PointPosition(0, 0));
-    EXPECT_TRUE(chart.HoverText().contains(QStringLiteral("5.0"))) << chart.HoverText().toStdString();
+    EXPECT_TRUE(chart.HoverText().contains(QStringLiteral("4.8"))) << chart.HoverText().toStdString(); // 1 of 21
     EXPECT_LT(chart.PointPosition(0, 0).x(), chart.PointPosition(0, 3).x());
 }
 
