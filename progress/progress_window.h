@@ -19,6 +19,8 @@ class QAbstractButton;
 class QComboBox;
 class QLabel;
 class QListWidget;
+class QPushButton;
+class QScrollArea;
 class QTabWidget;
 
 namespace progress {
@@ -27,6 +29,10 @@ namespace progress {
 // day and the totals of a chosen span (7 days, 30 days, all), the ten most frequent confusions, the
 // export of the span's runs as CSV, and the panels a program adds of its own. zekutext's runs can be
 // narrowed to one text. It only reads the history.
+//
+// The window fits the free area of its screen when it is first shown, its contents scrolling when
+// they cannot shrink that far; Tab goes along the top from the left, then to the tabs and the shown
+// tab's controls; Esc and Ctrl+W close it.
 class ProgressWindow : public QWidget {
 public:
     // `store` may be null when there is no history yet; `nowUtc` is the end of every span.
@@ -59,6 +65,14 @@ public:
     QString TotalsLine() const;
     QStringList ConfusionLines() const;
 
+    // The size of the contents, as far as the free area of the screen allows.
+    QSize sizeHint() const override;
+    // The free area of the window's screen (without the desktop's panels and the window's frame).
+    QRect FreeArea() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     QWidget* MakeSpanBar();
     QWidget* MakeChartsTab();
@@ -68,6 +82,8 @@ private:
     void ShowPracticeDays();
     void ShowConfusions();
     void AskAndExport();
+    void SetTabOrder();
+    void FitToScreen();
 
     std::unique_ptr<history::HistoryStore> m_ownStore;
     const history::HistoryStore* m_store;
@@ -79,8 +95,12 @@ private:
     std::vector<history::Run> m_runs; // the span's runs of the chosen text, oldest first
     std::function<void(history::Span, history::Span)> m_spanListener;
 
+    bool m_fitted = false;
+    QScrollArea* m_scroll = nullptr;
+    QWidget* m_content = nullptr;
     std::vector<QAbstractButton*> m_spanButtons;
     QComboBox* m_textChoice = nullptr;
+    QPushButton* m_exportButton = nullptr;
     QLabel* m_totals = nullptr;
     QTabWidget* m_tabs = nullptr;
     TimeChart* m_speedChart = nullptr;
