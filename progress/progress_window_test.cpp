@@ -282,9 +282,11 @@ TEST_F(ProgressWindowTest, TabReachesEveryControlAlongTheTopThenTheTabs)
         const QString tabBar = window.findChild<QTabWidget*>("tabs")->tabBar()->objectName();
         EXPECT_EQ(seen, (top + QStringList{tabBar, "confusions"} + top).mid(0, 8)) << static_cast<int>(program);
 
-        // With the program's tab shown, its control comes after the tab bar in place of the list.
-        window.findChild<QTabWidget*>("tabs")->setCurrentIndex(1);
-        window.findChild<QTabWidget*>("tabs")->setFocus(Qt::TabFocusReason);
+        // An arrow on the tab bar shows the program's tab, whose control comes next in place of the list.
+        auto* tabs = window.findChild<QTabWidget*>("tabs");
+        tabs->tabBar()->setFocus(Qt::TabFocusReason);
+        PressKey(window, Qt::Key_Right);
+        EXPECT_EQ(tabs->currentIndex(), 1);
         PressKey(window, Qt::Key_Tab);
         ASSERT_NE(window.focusWidget(), nullptr);
         EXPECT_EQ(window.focusWidget()->objectName(), "panelButton");
