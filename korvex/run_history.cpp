@@ -13,13 +13,19 @@ void RunTally::Begin(history::RunKind kind, std::string name, std::int64_t start
     startUtc_ = startUtc;
     trials_.fill(0);
     misses_.fill(0);
+    pressMs_.fill(0);
     confusions_.clear();
     missCount_ = 0;
 }
 
-void RunTally::CountHit(std::uint16_t expectedKey)
+void RunTally::CountHit(std::uint16_t expectedKey, std::uint32_t nowMs)
 {
-    if (expectedKey < kKeyCodeCount) ++trials_[expectedKey];
+    // The clock wraps after 49 days; the difference of two readings does not.
+    const std::uint32_t pressMs = std::min(nowMs - dueMs_, kMaxPressMs);
+    dueMs_ = nowMs;
+    if (expectedKey >= kKeyCodeCount) return;
+    ++trials_[expectedKey];
+    pressMs_[expectedKey] += pressMs;
 }
 
 void RunTally::CountMiss(std::uint16_t expectedKey, Symbol expected, Symbol typed)
@@ -44,7 +50,7 @@ history::Run RunTally::Finish(const TKeyTable& keys, double seconds, int charact
     run.aborted = aborted;
     for (std::uint16_t code = 0; code < kKeyCodeCount; ++code) {
         if (trials_[code] == 0 && misses_[code] == 0) continue;
-        run.keys.push_back({code, KeyCaption(keys, code), trials_[code], misses_[code]});
+        run.keys.push_back({code, KeyCaption(keys, code), trials_[code], misses_[code], pressMs_[code]});
     }
     for (const auto& [pair, count] : confusions_) {
         run.confusions.push_back({SymbolText(keys, static_cast<Symbol>(pair >> 16)),
