@@ -2,12 +2,17 @@
 
 #include "key_miss_map.h"
 #include "time_chart.h"
+#include "weak_keys.h"
 
 #include <QDate>
 #include <QDateTime>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace korvex {
@@ -24,17 +29,44 @@ std::optional<std::int64_t> NoonOf(const std::string& date)
     return day.startOfDay().toSecsSinceEpoch() + 12 * 3600;
 }
 
+// A change against the span before, with its sign: "+1.5", "−3.0", "±0.0".
+QString SignedChange(double change, int decimals)
+{
+    const QString size = QString::number(std::abs(change), 'f', decimals);
+    if (size == QString::number(0.0, 'f', decimals)) return QStringLiteral("±") + size;
+    return (change > 0 ? QStringLiteral("+") : QStringLiteral("−")) + size;
+}
+
+QString TimeText(double ms) { return ms > 0 ? QStringLiteral("%1 ms").arg(std::lround(ms)) : QStringLiteral("—"); }
+
 } // namespace
 
 KeyProgressPanel::KeyProgressPanel(const history::HistoryStore* store, QWidget* parent)
-    : QWidget(parent), store_(store), map_(new KeyMissMap(this)), chart_(new progress::TimeChart(this))
+    : QWidget(parent), store_(store), map_(new KeyMissMap(this)), chart_(new progress::TimeChart(this)),
+      nextKeys_(new QLabel(this)), weakKeysButton_(new QPushButton(QStringLiteral("苦手なキーを練習"), this))
 {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(map_, 0, Qt::AlignHCenter);
+    auto* next = new QHBoxLayout;
+    next->addWidget(nextKeys_, 1);
+    next->addWidget(weakKeysButton_, 0, Qt::AlignTop);
+    layout->addLayout(next);
     layout->addWidget(chart_, 1);
+    nextKeys_->setTextFormat(Qt::RichText);
+    weakKeysButton_->setVisible(false);
+    connect(weakKeysButton_, &QPushButton::clicked, this, [this] {
+        if (weakKeysAction_) weakKeysAction_();
+    });
     chart_->SetAxes({QStringLiteral("%"), true, 100}, {});
     connect(map_, &KeyMissMap::keySelected, this, &KeyProgressPanel::ShowKey);
     ShowKey(-1);
+    ShowNextKeys({}, {});
+}
+
+void KeyProgressPanel::SetWeakKeysAction(std::function<void()> action)
+{
+    weakKeysAction_ = std::move(action);
+    weakKeysButton_->setVisible(static_cast<bool>(weakKeysAction_));
 }
 
 void KeyProgressPanel::ShowSpan(history::Span span, history::Span before)
@@ -55,16 +87,54 @@ void KeyProgressPanel::showEvent(QShowEvent* event)
 void KeyProgressPanel::ReadSpan()
 {
     spanRead_ = true;
-    std::vector<history::KeyMissRatio> ratios;
+    std::vector<history::KeyTally> now;
+    std::vector<history::KeyTally> earlier;
     if (store_) {
-        const auto now = store_->KeyTotals(history::Program::Korvex, span_.fromUtc, span_.toUtc);
-        const auto earlier = before_.toUtc > before_.fromUtc
-                                 ? store_->KeyTotals(history::Program::Korvex, before_.fromUtc, before_.toUtc)
-                                 : std::vector<history::KeyTally>{};
-        ratios = history::KeyMissRatios(now, earlier);
+        now = store_->KeyTotals(history::Program::Korvex, span_.fromUtc, span_.toUtc);
+        if (before_.toUtc > before_.fromUtc)
+            earlier = store_->KeyTotals(history::Program::Korvex, before_.fromUtc, before_.toUtc);
     }
-    map_->SetRatios(ratios);
+    map_->SetRatios(history::KeyMissRatios(now, earlier));
+    ShowNextKeys(now, earlier);
     ShowKey(map_->selectedKey());
+}
+
+// The keys the weak-key lesson weighs heaviest, with their miss ratio and time to press; the change
+// where the key had enough trials in the span before as well.
+void KeyProgressPanel::ShowNextKeys(const std::vector<history::KeyTally>& span,
+                                    const std::vector<history::KeyTally>& before)
+{
+    const std::vector<KeyWeight> weakest = WeakestKeys(span);
+    QString text = QStringLiteral("<b>次に練習するキー</b>");
+    if (weakest.empty()) {
+        nextKeys_->setText(
+            text + QStringLiteral("<br>この期間に %1 回以上打ったキーはまだありません").arg(history::kMinKeyTrials));
+        return;
+    }
+    text +=
+        QStringLiteral("<table cellspacing=\"0\" cellpadding=\"1\"><tr><td>キー</td><td align=\"right\">"
+                       "&nbsp;&nbsp;ミス率</td><td align=\"right\">&nbsp;前の期間から</td>"
+                       "<td align=\"right\">&nbsp;&nbsp;打鍵時間</td><td align=\"right\">&nbsp;前の期間から</td></tr>");
+    for (const KeyWeight& key : weakest) {
+        QString ratioChange = QStringLiteral("—");
+        QString timeChange = QStringLiteral("—");
+        const auto earlier = std::find_if(before.begin(), before.end(),
+                                          [&](const history::KeyTally& tally) { return tally.key == key.code; });
+        if (earlier != before.end() && earlier->trials >= history::kMinKeyTrials) {
+            const double ratio = static_cast<double>(earlier->misses) / (earlier->trials + earlier->misses);
+            ratioChange = SignedChange((key.missRatio - ratio) * 100, 1);
+            if (key.meanPressMs > 0 && earlier->pressMs > 0)
+                timeChange =
+                    SignedChange(key.meanPressMs - static_cast<double>(earlier->pressMs) / earlier->trials, 0) +
+                    QStringLiteral(" ms");
+        }
+        text +=
+            QStringLiteral("<tr><td align=\"center\"><b>%1</b></td><td align=\"right\">%2 %</td>"
+                           "<td align=\"right\">%3</td><td align=\"right\">%4</td><td align=\"right\">%5</td></tr>")
+                .arg(QString(QChar::fromLatin1(key.key)).toHtmlEscaped(), QString::number(key.missRatio * 100, 'f', 1),
+                     ratioChange, TimeText(key.meanPressMs), timeChange);
+    }
+    nextKeys_->setText(text + QStringLiteral("</table>"));
 }
 
 void KeyProgressPanel::ShowKey(int code)

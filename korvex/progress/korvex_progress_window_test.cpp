@@ -12,7 +12,9 @@
 #include "trainer_testing/application_environment.h"
 #include "trainer_testing/only_window.h"
 
+#include <QLabel>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTabWidget>
 
 #include <gtest/gtest.h>
@@ -136,6 +138,44 @@ TEST_F(KorvexProgressWindowTest, AClickOnAKeyChartsItsMissRatioPerDay)
     SendMouse(chart, QEvent::MouseMove, chart.PointPosition(0, 0));
     EXPECT_TRUE(chart.HoverText().contains(QStringLiteral("5.0"))) << chart.HoverText().toStdString();
     EXPECT_LT(chart.PointPosition(0, 0).x(), chart.PointPosition(0, 3).x());
+}
+
+TEST_F(KorvexProgressWindowTest, TheKeysToPractiseNextComeWeakestFirstWithTheirChange)
+{
+    WriteHistory();
+    Open();
+    ShowKeyboardTab();
+    progress->ShowLastDays(7);
+    // A: 12 misses and 40 trials, 4.8 % before; J: none, 16.7 % before. No other key has 20 trials.
+    const QString text = panel->NextKeys()->text();
+    const qsizetype a = text.indexOf(QStringLiteral("<b>A</b>"));
+    const qsizetype j = text.indexOf(QStringLiteral("<b>J</b>"));
+    ASSERT_GE(a, 0) << text.toStdString();
+    EXPECT_GT(j, a) << text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("<tr>")), 3); // the heading and the two keys
+    EXPECT_TRUE(text.indexOf(QStringLiteral("23.1 %")) > a && text.indexOf(QStringLiteral("+18.3")) > a);
+    EXPECT_TRUE(text.indexOf(QStringLiteral("0.0 %")) > j && text.indexOf(QStringLiteral("−16.7")) > j);
+
+    progress->ShowLastDays(0); // all time: nothing before to compare with
+    EXPECT_FALSE(panel->NextKeys()->text().contains(QStringLiteral("+")));
+    EXPECT_TRUE(panel->NextKeys()->text().contains(QStringLiteral("—")));
+}
+
+TEST_F(KorvexProgressWindowTest, TheButtonPractisesTheWeakKeysWhereTheWindowWasOpened)
+{
+    Open();
+    ShowKeyboardTab();
+    EXPECT_FALSE(panel->WeakKeysButton()->isVisible()); // no trainer to practise in
+    EXPECT_TRUE(panel->NextKeys()->text().contains(QStringLiteral("20 回以上打ったキーはまだありません")));
+    int asked = 0;
+    window.reset(ShowProgressWindow(folder.path().string(), nullptr, [&asked] { ++asked; }));
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    panel = window->findChild<KeyProgressPanel*>();
+    ShowKeyboardTab();
+    ASSERT_TRUE(panel->WeakKeysButton()->isVisible());
+    EXPECT_EQ(panel->WeakKeysButton()->text(), QStringLiteral("苦手なキーを練習"));
+    panel->WeakKeysButton()->click();
+    EXPECT_EQ(asked, 1);
 }
 
 TEST_F(KorvexProgressWindowTest, WithoutAHistoryTheKeyboardShowsNoTrials)
