@@ -36,7 +36,9 @@ void BeginWeakKeyLesson(korvex::QtPlatform& platform, korvex::TKorvelle& korvell
         window->raise();
         window->activateWindow();
     }
-    QTimer::singleShot(0, platform.mainWindow(), [&korvelle] {
+    // A timer, not a posted call: the lesson's nested loop inside a posted call would hold back
+    // Qt's other posted events, the window's repaints among them, until the lesson ends.
+    QTimer::singleShot(1, platform.mainWindow(), [&korvelle] {
         if (!QApplication::activeModalWidget()) korvelle.StartWeakKeyLesson();
     });
 }
