@@ -45,12 +45,19 @@ KeyProgressPanel::KeyProgressPanel(const history::HistoryStore* store, QWidget* 
     : QWidget(parent), store_(store), map_(new KeyMissMap(this)), chart_(new progress::TimeChart(this)),
       nextKeys_(new QLabel(this)), weakKeysButton_(new QPushButton(QStringLiteral("苦手なキーを練習"), this))
 {
+    // The keys to practise next beside the keyboard, so that the tab is no taller for them.
+    auto* next = new QVBoxLayout;
+    next->addWidget(nextKeys_);
+    next->addWidget(weakKeysButton_, 0, Qt::AlignLeft);
+    next->addStretch(1);
+    auto* top = new QHBoxLayout;
+    top->addStretch(1);
+    top->addWidget(map_);
+    top->addSpacing(12);
+    top->addLayout(next);
+    top->addStretch(1);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(map_, 0, Qt::AlignHCenter);
-    auto* next = new QHBoxLayout;
-    next->addWidget(nextKeys_, 1);
-    next->addWidget(weakKeysButton_, 0, Qt::AlignTop);
-    layout->addLayout(next);
+    layout->addLayout(top);
     layout->addWidget(chart_, 1);
     nextKeys_->setTextFormat(Qt::RichText);
     weakKeysButton_->setVisible(false);
