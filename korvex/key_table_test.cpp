@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <span>
 #include <string>
@@ -142,11 +143,50 @@ TEST(KeyboardLayout, HoldsEveryKeyOnceInItsRow)
         if (key.caption.size() == 1) {
             EXPECT_EQ(KeyForChar(key.caption[0]), key.code);
         }
+        if (key.caption.size() == 1 && key.caption[0] >= 'A' && key.caption[0] <= 'Z') {
+            EXPECT_EQ(key.plain, key.caption[0] - 'A' + 'a'); // letters show their capitals
+            EXPECT_EQ(key.shifted, key.caption[0]);
+        }
         if (key.plain == '\0') {
             EXPECT_EQ(key.home, kNoFinger);
         }
     }
     for (int code : codes) EXPECT_EQ(codes.count(code), code == kVkShift ? 2u : 1u) << code;
+}
+
+// The character keys of each row stand in columns 24 pixels apart, and one finger strikes a column
+// from the number row down to the lower row; the tenth column and beyond belong to no finger.
+TEST(KeyboardLayout, EachFingerStrikesItsColumn)
+{
+    constexpr std::string_view kColumnHomes = "asdffjjkl;";
+    constexpr int kPitch = 24;
+    const std::span<const KeyRecord> layout = KeyboardLayout();
+    for (KeyRow row : {KeyRow::Number, KeyRow::Upper, KeyRow::Home, KeyRow::Lower}) {
+        int first = 1 << 30;
+        for (const KeyRecord& key : layout)
+            if (key.row == row && key.plain != '\0') first = std::min(first, key.rect.left);
+        int characterKeys = 0;
+        for (const KeyRecord& key : layout) {
+            if (key.row != row || key.plain == '\0') continue;
+            SCOPED_TRACE(std::string(key.panel));
+            ++characterKeys;
+            ASSERT_EQ((key.rect.left - first) % kPitch, 0);
+            const std::size_t column = static_cast<std::size_t>((key.rect.left - first) / kPitch);
+            EXPECT_EQ(key.home, column < kColumnHomes.size() ? kColumnHomes[column] : kNoFinger);
+        }
+        EXPECT_GE(characterKeys, 11);
+    }
+}
+
+// Every printable ASCII character is typed on one key, with Shift or without; only the tilde is on
+// two, 0 and ^, as on every JIS keyboard.
+TEST(KeyboardLayout, TypesEachPrintableCharacterOnOneKey)
+{
+    for (char c = ' '; c <= '~'; ++c) {
+        int keys = 0;
+        for (const KeyRecord& key : KeyboardLayout()) keys += key.plain == c || key.shifted == c;
+        EXPECT_EQ(keys, c == '~' ? 2 : 1) << c;
+    }
 }
 
 TEST(KeyForChar, MapsLessonCharactersToTheirKeys)
