@@ -21,7 +21,7 @@ void RunTally::Begin(history::RunKind kind, std::string name, std::int64_t start
 void RunTally::CountHit(std::uint16_t expectedKey, std::uint32_t nowMs)
 {
     // The clock wraps after 49 days; the difference of two readings does not.
-    const std::uint32_t pressMs = std::min(nowMs - dueMs_, kMaxPressMs);
+    const std::uint32_t pressMs = std::min(nowMs - dueMs_, kLongestKeyPressMs);
     dueMs_ = nowMs;
     if (expectedKey >= kKeyCodeCount) return;
     ++trials_[expectedKey];

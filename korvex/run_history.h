@@ -12,7 +12,7 @@ namespace korvex {
 
 // One keystroke counts at most this long in a key's time to press: a learner who looked away from
 // the keyboard for a minute has not shown that the key is slow.
-constexpr std::uint32_t kMaxPressMs = 10'000;
+constexpr std::uint32_t kLongestKeyPressMs = 10'000;
 
 // What a confusion names: a character of the practice text (a line break as '\r') or, from
 // kKeySymbol on, a key by its virtual-key code.

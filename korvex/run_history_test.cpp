@@ -145,7 +145,7 @@ TEST_F(RunHistoryTest, EachKeysTimeToPressIsSummedOverItsTrials)
         std::uint16_t key;
     };
     for (Step step : {Step{300, kA}, Step{500, kS}, Step{800, kB}, Step{1000, kA}, Step{1400, kB},
-                      Step{1600 + kMaxPressMs + 5000, kVkReturn}}) { // looked away before the line end
+                      Step{1600 + kLongestKeyPressMs + 5000, kVkReturn}}) { // looked away before the line end
         platform.SetClock(t0 + step.atMs);
         Main().Timer1Timer();
         Press(step.key);
@@ -154,7 +154,7 @@ TEST_F(RunHistoryTest, EachKeysTimeToPressIsSummedOverItsTrials)
     const std::vector<history::Run> runs = StoredRuns();
     ASSERT_EQ(runs.size(), 1u);
     const std::vector<history::KeyTally> keys = {
-        {kVkReturn, "Enter", 1, 0, kMaxPressMs}, {kA, "A", 2, 0, 300 + 200}, {kB, "B", 2, 1, 500 + 400}};
+        {kVkReturn, "Enter", 1, 0, kLongestKeyPressMs}, {kA, "A", 2, 0, 300 + 200}, {kB, "B", 2, 1, 500 + 400}};
     EXPECT_EQ(runs[0].keys, keys);
 }
 
