@@ -12,6 +12,7 @@
 #include "trainer_testing/application_environment.h"
 #include "trainer_testing/only_window.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTabWidget>
 
@@ -193,6 +194,29 @@ TEST_F(KorvexProgressWindowTest, WeakKeyLessonsShowWithTheLessons)
     const std::string written = trainer_testing::ReadFileBytes(csv);
     EXPECT_NE(written.find(",korvex,lesson,"), std::string::npos) << written;
     EXPECT_NE(written.find(",korvex,weak,苦手キー練習,"), std::string::npos) << written;
+}
+
+// Tab reaches the keyboard on its tab, and Enter there charts the key framed as a click does.
+TEST_F(KorvexProgressWindowTest, TheKeyboardIsReachedByTabAndChartsAKeyByEnter)
+{
+    WriteHistory();
+    Open();
+    ShowKeyboardTab();
+    KeyMissMap& map = *panel->Map();
+    QWidget* next = window.get();
+    for (int i = 0; i < 50 && next != &map; ++i) next = next->nextInFocusChain();
+    ASSERT_EQ(next, &map);
+    EXPECT_TRUE(map.focusPolicy() & Qt::TabFocus);
+
+    map.setFocus(Qt::TabFocusReason);
+    for (Qt::Key key : {Qt::Key_Right, Qt::Key_Left, Qt::Key_Return}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(&map, &press);
+    }
+    EXPECT_EQ(map.selectedKey(), kKeyA);
+    progress::TimeChart& chart = *panel->KeyChart();
+    SendMouse(chart, QEvent::MouseMove, chart.PointPosition(0, 0));
+    EXPECT_TRUE(chart.HoverText().contains(QStringLiteral("「A」のミス率"))) << chart.HoverText().toStdString();
 }
 
 TEST_F(KorvexProgressWindowTest, WithoutAHistoryTheKeyboardShowsNoTrials)
