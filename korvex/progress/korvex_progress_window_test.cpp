@@ -159,9 +159,9 @@ TEST_F(KorvexProgressWindowTest, OneSlipStoredAsCaptionsAndAsCharactersIsOneLine
     Open();
     const QStringList lines = progress->ConfusionLines();
     ASSERT_EQ(lines.size(), 10);
-    EXPECT_EQ(lines.front(), QStringLiteral("「H」を押すところで「J」: 3 回"));
+    EXPECT_EQ(lines.front().toStdString(), "「H」を押すところで「J」: 3 回");
     EXPECT_EQ(lines.filter(QStringLiteral("で「J」")).size(), 1) << lines.join('\n').toStdString();
-    EXPECT_EQ(lines[1], QStringLiteral("「B」を押すところで「X」: 2 回"));
+    EXPECT_EQ(lines[1].toStdString(), "「B」を押すところで「X」: 2 回");
 }
 
 // The weak-key lesson's runs count where the form-position lesson's do: in the runs, the totals,
