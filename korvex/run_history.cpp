@@ -1,5 +1,7 @@
 #include "run_history.h"
 
+#include "key_confusion.h"
+
 #include <algorithm>
 #include <tuple>
 #include <utility>
@@ -56,6 +58,7 @@ history::Run RunTally::Finish(const TKeyTable& keys, double seconds, int charact
         run.confusions.push_back({SymbolText(keys, static_cast<Symbol>(pair >> 16)),
                                   SymbolText(keys, static_cast<Symbol>(pair & 0xFFFF)), count});
     }
+    run.confusions = MergeConfusionsByKey(keys, run.confusions);
     // Most frequent first, so that the order does not depend on the hash.
     std::sort(run.confusions.begin(), run.confusions.end(), [](const auto& a, const auto& b) {
         return a.count != b.count ? a.count > b.count : std::tie(a.expected, a.typed) < std::tie(b.expected, b.typed);

@@ -56,8 +56,8 @@ TEST_F(RunHistoryTest, ATypedRunIsKeptWithItsKeysAndConfusions)
     const std::vector<history::KeyTally> keys = {
         {kVkReturn, "Enter", 2, 1}, {'1', "1", 1, 0}, {kA, "A", 1, 1}, {kB, "B", 1, 1}};
     EXPECT_EQ(run.keys, keys);
-    // The character asked for, then what the key pressed instead typed.
-    const std::vector<history::Confusion> confusions = {{"B", "b", 1}, {"a", "s", 1}, {"改行", "d", 1}};
+    // The key asked for, then the key pressed instead; the characters when only Shift was wrong.
+    const std::vector<history::Confusion> confusions = {{"A", "S", 1}, {"B", "b", 1}, {"Enter", "D", 1}};
     EXPECT_EQ(run.confusions, confusions);
     // The time record counts as it always has: the miss on the key pressed.
     EXPECT_EQ(Stat(kS).misses, 1);
@@ -81,11 +81,11 @@ TEST_F(RunHistoryTest, AConfusionMadeAgainIsCountedEachTime)
     }
     const std::vector<history::Run> runs = StoredRuns();
     ASSERT_EQ(runs.size(), 2u);
-    for (const history::Run& run : runs) EXPECT_EQ(run.confusions, (std::vector<history::Confusion>{{"a", "s", 2}}));
+    for (const history::Run& run : runs) EXPECT_EQ(run.confusions, (std::vector<history::Confusion>{{"A", "S", 2}}));
     history::OpenResult opened = history::HistoryStore::Open(HistoryFile(), history::OpenMode::ReadOnly);
     ASSERT_TRUE(opened.store);
     EXPECT_EQ(opened.store->TopConfusions(history::Program::Korvex, 0, history::kAllTime),
-              (std::vector<history::Confusion>{{"a", "s", 4}}));
+              (std::vector<history::Confusion>{{"A", "S", 4}}));
 }
 
 TEST_F(RunHistoryTest, AStoppedRunIsKeptAsAbortedAndAnUntypedOneNotAtAll)

@@ -58,6 +58,15 @@ KeyProgressPanel::KeyProgressPanel(const history::HistoryStore* store, QWidget* 
     top->addStretch(1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
+    // The settings dialog's miss map counts from Korvex.bin in its own way; say why the two differ.
+    auto* counting =
+        new QLabel(QStringLiteral("ミスは打つべきキーに数えます（「A」で「S」を押すと「A」のミス）。"
+                                  "設定画面のミスマップは Korvex.bin の数え方（テキスト練習のミスは押したキー、"
+                                  "打鍵は表示と入力の両方）なので、値が違うことがあります。"),
+                   this);
+    counting->setObjectName(QStringLiteral("countingLegend"));
+    counting->setWordWrap(true);
+    layout->addWidget(counting);
     layout->addWidget(chart_, 1);
     nextKeys_->setTextFormat(Qt::RichText);
     weakKeysButton_->setVisible(false);

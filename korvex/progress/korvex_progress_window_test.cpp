@@ -12,6 +12,7 @@
 #include "trainer_testing/application_environment.h"
 #include "trainer_testing/only_window.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -138,6 +139,86 @@ TEST_F(KorvexProgressWindowTest, AClickOnAKeyChartsItsMissRatioPerDay)
     SendMouse(chart, QEvent::MouseMove, chart.PointPosition(0, 0));
     EXPECT_TRUE(chart.HoverText().contains(QStringLiteral("5.0"))) << chart.HoverText().toStdString();
     EXPECT_LT(chart.PointPosition(0, 0).x(), chart.PointPosition(0, 3).x());
+}
+
+// Rows stored before slips were kept by key: a lesson's "H" → "J" and a text run's "h" → "j" are one
+// slip; the merge happens before the ten are cut, so a slip made of many small rows still shows.
+TEST_F(KorvexProgressWindowTest, OneSlipStoredAsCaptionsAndAsCharactersIsOneLine)
+{
+    {
+        history::OpenResult opened =
+            history::HistoryStore::Open(folder.File(history::kHistoryFileName), history::OpenMode::ReadWrite);
+        ASSERT_TRUE(opened.store);
+        history::Run lesson = RunWith(std::time(nullptr) - kDay, 2, 0);
+        lesson.kind = history::RunKind::Lesson;
+        lesson.confusions = {{"H", "J", 2}, {"A", "a", 1}};
+        history::Run text = RunWith(std::time(nullptr) - kDay, 1, 0);
+        text.confusions = {{"h", "j", 1}, {"+", ":", 1}};
+        for (char c = 'b'; c < 'n'; ++c) text.confusions.push_back({std::string(1, c), "x", 2}); // 12 others
+        ASSERT_TRUE(opened.store->Add(lesson).ok());
+        ASSERT_TRUE(opened.store->Add(text).ok());
+    }
+    Open();
+    const QStringList lines = progress->ConfusionLines();
+    ASSERT_EQ(lines.size(), 10);
+    EXPECT_EQ(lines.front().toStdString(), "「H」を押すところで「J」: 3 回");
+    EXPECT_EQ(lines.filter(QStringLiteral("で「J」")).size(), 1) << lines.join('\n').toStdString();
+    EXPECT_EQ(lines[1].toStdString(), "「B」を押すところで「X」: 2 回");
+}
+
+// The weak-key lesson's runs count where the form-position lesson's do: in the runs, the totals,
+// the keyboard and the export, with their own kind.
+TEST_F(KorvexProgressWindowTest, WeakKeyLessonsShowWithTheLessons)
+{
+    {
+        history::OpenResult opened =
+            history::HistoryStore::Open(folder.File(history::kHistoryFileName), history::OpenMode::ReadWrite);
+        ASSERT_TRUE(opened.store);
+        history::Run weak = RunWith(std::time(nullptr) - kDay, 5, 0);
+        weak.kind = history::RunKind::WeakLesson;
+        weak.name = "苦手キー練習";
+        history::Run lesson = RunWith(std::time(nullptr) - 2 * kDay, 1, 0);
+        lesson.kind = history::RunKind::Lesson;
+        ASSERT_TRUE(opened.store->Add(weak).ok());
+        ASSERT_TRUE(opened.store->Add(lesson).ok());
+    }
+    Open();
+    progress->ShowLastDays(7);
+    ASSERT_EQ(progress->ShownRuns().size(), 2u);
+    EXPECT_EQ(progress->ShownRuns()[1].kind, history::RunKind::WeakLesson);
+    EXPECT_TRUE(progress->TotalsLine().startsWith(QStringLiteral("2 回"))) << progress->TotalsLine().toStdString();
+    ShowKeyboardTab();
+    EXPECT_EQ(panel->Map()->KeyFigures(kKeyA), QStringLiteral("A: ミス 6 / 打鍵 40 = 15.0 %"));
+
+    const std::string csv = folder.File("runs.csv");
+    std::string error;
+    ASSERT_TRUE(progress->ExportCsv(csv, error)) << error;
+    const std::string written = trainer_testing::ReadFileBytes(csv);
+    EXPECT_NE(written.find(",korvex,lesson,"), std::string::npos) << written;
+    EXPECT_NE(written.find(",korvex,weak,苦手キー練習,"), std::string::npos) << written;
+}
+
+// Tab reaches the keyboard on its tab, and Enter there charts the key framed as a click does.
+TEST_F(KorvexProgressWindowTest, TheKeyboardIsReachedByTabAndChartsAKeyByEnter)
+{
+    WriteHistory();
+    Open();
+    ShowKeyboardTab();
+    KeyMissMap& map = *panel->Map();
+    QWidget* next = window.get();
+    for (int i = 0; i < 50 && next != &map; ++i) next = next->nextInFocusChain();
+    ASSERT_EQ(next, &map);
+    EXPECT_TRUE(map.focusPolicy() & Qt::TabFocus);
+
+    map.setFocus(Qt::TabFocusReason);
+    for (Qt::Key key : {Qt::Key_Right, Qt::Key_Left, Qt::Key_Return}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(&map, &press);
+    }
+    EXPECT_EQ(map.selectedKey(), kKeyA);
+    progress::TimeChart& chart = *panel->KeyChart();
+    SendMouse(chart, QEvent::MouseMove, chart.PointPosition(0, 0));
+    EXPECT_TRUE(chart.HoverText().contains(QStringLiteral("「A」のミス率"))) << chart.HoverText().toStdString();
 }
 
 TEST_F(KorvexProgressWindowTest, TheKeysToPractiseNextComeWeakestFirstWithTheirChange)

@@ -1,6 +1,7 @@
 #include "run_progress_window.h"
 
 #include "button_pictures.h"
+#include "key_confusion.h"
 #include "key_progress_panel.h"
 #include "progress_launch.h"
 
@@ -20,6 +21,7 @@ progress::ProgressWindow* MakeKorvexProgressWindow(const std::string& folder, QW
     auto* keys = new KeyProgressPanel(window->Store());
     keys->SetWeakKeysAction(std::move(onWeakKeys));
     window->AddPanel(QStringLiteral("キー別ミス率"), keys);
+    window->SetConfusionMerge(MainKeyboardConfusionMerge());
     window->SetSpanListener([keys](history::Span span, history::Span before) { keys->ShowSpan(span, before); });
     return window;
 }
