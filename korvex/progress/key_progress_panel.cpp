@@ -29,12 +29,13 @@ std::optional<std::int64_t> NoonOf(const std::string& date)
     return day.startOfDay().toSecsSinceEpoch() + 12 * 3600;
 }
 
-// A change against the span before, with its sign: "+1.5", "−3.0", "±0.0".
-QString SignedChange(double change, int decimals)
+// A change against the span before as the keyboard marks it: ▲ worse (more misses, slower), ▼
+// better, ± the same at the precision shown.
+QString ChangeText(double change, int decimals)
 {
     const QString size = QString::number(std::abs(change), 'f', decimals);
     if (size == QString::number(0.0, 'f', decimals)) return QStringLiteral("±") + size;
-    return (change > 0 ? QStringLiteral("+") : QStringLiteral("−")) + size;
+    return (change > 0 ? QStringLiteral("▲") : QStringLiteral("▼")) + size;
 }
 
 QString TimeText(double ms) { return ms > 0 ? QStringLiteral("%1 ms").arg(std::lround(ms)) : QStringLiteral("—"); }
@@ -45,10 +46,15 @@ KeyProgressPanel::KeyProgressPanel(const history::HistoryStore* store, QWidget* 
     : QWidget(parent), store_(store), map_(new KeyMissMap(this)), chart_(new progress::TimeChart(this)),
       nextKeys_(new QLabel(this)), weakKeysButton_(new QPushButton(QStringLiteral("苦手なキーを練習"), this))
 {
-    // The keys to practise next beside the keyboard, so that the tab is no taller for them.
+    // The keys to practise next beside the keyboard, so that the tab is no taller for them, and the
+    // button that practises them beside their title.
+    auto* title = new QHBoxLayout;
+    title->addWidget(new QLabel(QStringLiteral("<b>次に練習するキー</b>"), this));
+    title->addStretch(1);
+    title->addWidget(weakKeysButton_);
     auto* next = new QVBoxLayout;
+    next->addLayout(title);
     next->addWidget(nextKeys_);
-    next->addWidget(weakKeysButton_, 0, Qt::AlignLeft);
     next->addStretch(1);
     auto* top = new QHBoxLayout;
     top->addStretch(1);
@@ -69,6 +75,8 @@ KeyProgressPanel::KeyProgressPanel(const history::HistoryStore* store, QWidget* 
     layout->addWidget(counting);
     layout->addWidget(chart_, 1);
     nextKeys_->setTextFormat(Qt::RichText);
+    nextKeys_->setToolTip(QStringLiteral("この期間のミス率（ミス / 打鍵）と、キーが出てから打つまでの平均時間。"
+                                         "▲ は前の期間より悪く、▼ は良くなった差です"));
     weakKeysButton_->setVisible(false);
     connect(weakKeysButton_, &QPushButton::clicked, this, [this] {
         if (weakKeysAction_) weakKeysAction_();
@@ -121,36 +129,31 @@ void KeyProgressPanel::ShowNextKeys(const std::vector<history::KeyTally>& span,
                                     const std::vector<history::KeyTally>& before)
 {
     const std::vector<KeyWeight> weakest = WeakestKeys(span);
-    QString text = QStringLiteral("<b>次に練習するキー</b>");
     if (weakest.empty()) {
         nextKeys_->setText(
-            text + QStringLiteral("<br>この期間に %1 回以上打ったキーはまだありません").arg(history::kMinKeyTrials));
+            QStringLiteral("この期間に %1 回以上打ったキーはまだありません").arg(history::kMinKeyTrials));
         return;
     }
-    text +=
-        QStringLiteral("<table cellspacing=\"0\" cellpadding=\"1\"><tr><td>キー</td><td align=\"right\">"
-                       "&nbsp;&nbsp;ミス率</td><td align=\"right\">&nbsp;前の期間から</td>"
-                       "<td align=\"right\">&nbsp;&nbsp;打鍵時間</td><td align=\"right\">&nbsp;前の期間から</td></tr>");
+    // A line a key, no heading: the tab is no taller than the keyboard beside it at any scale.
+    QString rows;
     for (const KeyWeight& key : weakest) {
-        QString ratioChange = QStringLiteral("—");
-        QString timeChange = QStringLiteral("—");
+        QString ratio = QString::number(key.missRatio * 100, 'f', 1) + QStringLiteral(" %");
+        QString time = TimeText(key.meanPressMs);
         const auto earlier = std::find_if(before.begin(), before.end(),
                                           [&](const history::KeyTally& tally) { return tally.key == key.code; });
         if (earlier != before.end() && earlier->trials >= history::kMinKeyTrials) {
-            const double ratio = static_cast<double>(earlier->misses) / (earlier->trials + earlier->misses);
-            ratioChange = SignedChange((key.missRatio - ratio) * 100, 1);
+            const double earlierRatio = static_cast<double>(earlier->misses) / (earlier->trials + earlier->misses);
+            ratio += QStringLiteral(" ") + ChangeText((key.missRatio - earlierRatio) * 100, 1);
             if (key.meanPressMs > 0 && earlier->pressMs > 0)
-                timeChange =
-                    SignedChange(key.meanPressMs - static_cast<double>(earlier->pressMs) / earlier->trials, 0) +
-                    QStringLiteral(" ms");
+                time += QStringLiteral(" ") +
+                        ChangeText(key.meanPressMs - static_cast<double>(earlier->pressMs) / earlier->trials, 0);
         }
-        text +=
-            QStringLiteral("<tr><td align=\"center\"><b>%1</b></td><td align=\"right\">%2 %</td>"
-                           "<td align=\"right\">%3</td><td align=\"right\">%4</td><td align=\"right\">%5</td></tr>")
-                .arg(QString(QChar::fromLatin1(key.key)).toHtmlEscaped(), QString::number(key.missRatio * 100, 'f', 1),
-                     ratioChange, TimeText(key.meanPressMs), timeChange);
+        rows += QStringLiteral("<tr><td align=\"center\"><b>%1</b></td><td align=\"right\">&nbsp;&nbsp;%2</td>"
+                               "<td align=\"right\">&nbsp;&nbsp;%3</td></tr>")
+                    .arg(QString(QChar::fromLatin1(key.key)).toHtmlEscaped(), ratio, time);
     }
-    nextKeys_->setText(text + QStringLiteral("</table>"));
+    nextKeys_->setText(QStringLiteral("<table cellspacing=\"0\" cellpadding=\"0\">") + rows +
+                       QStringLiteral("</table>"));
 }
 
 void KeyProgressPanel::ShowKey(int code)

@@ -233,13 +233,15 @@ TEST_F(KorvexProgressWindowTest, TheKeysToPractiseNextComeWeakestFirstWithTheirC
     const qsizetype j = text.indexOf(QStringLiteral("<b>J</b>"));
     ASSERT_GE(a, 0) << text.toStdString();
     EXPECT_GT(j, a) << text.toStdString();
-    EXPECT_EQ(text.count(QStringLiteral("<tr>")), 3); // the heading and the two keys
-    EXPECT_TRUE(text.indexOf(QStringLiteral("23.1 %")) > a && text.indexOf(QStringLiteral("+18.3")) > a);
-    EXPECT_TRUE(text.indexOf(QStringLiteral("0.0 %")) > j && text.indexOf(QStringLiteral("−16.7")) > j);
+    EXPECT_EQ(text.count(QStringLiteral("<tr>")), 2);
+    // Worse and better marked as the keyboard marks them.
+    EXPECT_TRUE(text.indexOf(QStringLiteral("23.1 % ▲18.3")) > a) << text.toStdString();
+    EXPECT_TRUE(text.indexOf(QStringLiteral("0.0 % ▼16.7")) > j) << text.toStdString();
 
     progress->ShowLastDays(0); // all time: nothing before to compare with
-    EXPECT_FALSE(panel->NextKeys()->text().contains(QStringLiteral("+")));
-    EXPECT_TRUE(panel->NextKeys()->text().contains(QStringLiteral("—")));
+    const QString allTime = panel->NextKeys()->text();
+    EXPECT_TRUE(allTime.contains(QStringLiteral("14.9 %"))); // A: 14 of 94 keystrokes
+    EXPECT_FALSE(allTime.contains(QStringLiteral("▲")) || allTime.contains(QStringLiteral("▼")));
 }
 
 TEST_F(KorvexProgressWindowTest, TheButtonPractisesTheWeakKeysWhereTheWindowWasOpened)
