@@ -19,7 +19,7 @@ QString Shown(const std::string& key)
 
 QString ConfusionText(const history::Confusion& confusion)
 {
-    return QStringLiteral("%1 を押すところで %2: %3 回")
+    return QStringLiteral("「%1」を押すところで「%2」: %3 回")
         .arg(Shown(confusion.expected), Shown(confusion.typed))
         .arg(confusion.count);
 }

@@ -7,7 +7,7 @@
 
 namespace progress {
 
-// "H を押すところで J: 12 回"
+// "「H」を押すところで「J」: 12 回"; the brackets keep a key like ";" or ":" apart from the count.
 QString ConfusionText(const history::Confusion& confusion);
 
 // "12 回 ・ 練習時間 1時間05分 ・ 3,456 文字"; under an hour minutes and seconds, "練習時間 0分18秒".

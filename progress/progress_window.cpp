@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <set>
 
 namespace progress {
@@ -265,6 +266,13 @@ void ProgressWindow::SetSpanListener(std::function<void(history::Span span, hist
     if (m_spanListener) m_spanListener(m_span, history::SpanBefore(m_span));
 }
 
+void ProgressWindow::SetConfusionMerge(
+    std::function<std::vector<history::Confusion>(std::vector<history::Confusion>)> merge)
+{
+    m_confusionMerge = std::move(merge);
+    ShowConfusions();
+}
+
 void ProgressWindow::ShowLastDays(int days)
 {
     m_days = days;
@@ -346,14 +354,18 @@ void ProgressWindow::ShowPracticeDays()
 
 void ProgressWindow::ShowConfusions()
 {
+    constexpr int kShown = 10;
+    const int count = m_confusionMerge ? std::numeric_limits<int>::max() : kShown; // all rows to merge
     std::vector<history::Confusion> top;
     if (m_store && m_text.empty()) {
-        top = m_store->TopConfusions(m_program, m_span.fromUtc, m_span.toUtc);
+        top = m_store->TopConfusions(m_program, m_span.fromUtc, m_span.toUtc, count);
     } else if (m_store) {
         std::vector<history::Run> runs = m_store->Runs(m_program, m_span.fromUtc, m_span.toUtc, true);
         std::erase_if(runs, [this](const history::Run& run) { return run.name != m_text; });
-        top = history::TopConfusions(runs);
+        top = history::TopConfusions(runs, static_cast<std::size_t>(count));
     }
+    if (m_confusionMerge) top = m_confusionMerge(std::move(top));
+    if (top.size() > kShown) top.resize(kShown);
     m_confusions->clear();
     for (const history::Confusion& confusion : top) m_confusions->addItem(ConfusionText(confusion));
     if (top.empty()) m_confusions->addItem(QStringLiteral("この期間の打ち間違いはありません"));

@@ -51,6 +51,9 @@ public:
     // Called now and whenever the span changes, with the span and the one of the same length before it.
     void SetSpanListener(std::function<void(history::Span span, history::Span before)> listener);
 
+    // Korvex: how the span's confusions are merged (and sorted, most first) before the ten are shown.
+    void SetConfusionMerge(std::function<std::vector<history::Confusion>(std::vector<history::Confusion>)> merge);
+
     // 7, 30 or 0 for all time.
     void ShowLastDays(int days);
     // zekutext: the runs of the text named `name` only; empty for all texts.
@@ -94,6 +97,7 @@ private:
     history::Span m_span;
     std::vector<history::Run> m_runs; // the span's runs of the chosen text, oldest first
     std::function<void(history::Span, history::Span)> m_spanListener;
+    std::function<std::vector<history::Confusion>(std::vector<history::Confusion>)> m_confusionMerge;
 
     bool m_fitted = false;
     QScrollArea* m_scroll = nullptr;

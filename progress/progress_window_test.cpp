@@ -92,9 +92,9 @@ TEST_F(ProgressWindowTest, TheSpanChoiceSetsRunsTotalsChartsAndConfusions)
         QString topConfusion;
     };
     const Case cases[] = {
-        {"span7", 2, "2 回 ・ 練習時間 4分00秒 ・ 600 文字", "H を押すところで J: 11 回"},
-        {"span30", 3, "3 回 ・ 練習時間 6分00秒 ・ 900 文字", "H を押すところで J: 13 回"},
-        {"span0", 4, "4 回 ・ 練習時間 8分00秒 ・ 1,200 文字", "H を押すところで J: 15 回"},
+        {"span7", 2, "2 回 ・ 練習時間 4分00秒 ・ 600 文字", "「H」を押すところで「J」: 11 回"},
+        {"span30", 3, "3 回 ・ 練習時間 6分00秒 ・ 900 文字", "「H」を押すところで「J」: 13 回"},
+        {"span0", 4, "4 回 ・ 練習時間 8分00秒 ・ 1,200 文字", "「H」を押すところで「J」: 15 回"},
     };
     for (const Case& c : cases) {
         window.findChild<QPushButton*>(c.button)->click();
@@ -139,13 +139,13 @@ TEST_F(ProgressWindowTest, ZekutextChoosesOneTextByItsTitle)
     EXPECT_EQ(texts->itemText(1), "きつねの話");
     EXPECT_EQ(texts->itemText(2), "川の話");
     EXPECT_EQ(window.ShownRuns().size(), 2u);
-    EXPECT_EQ(window.ConfusionLines().front(), "か を押すところで が: 5 回");
+    EXPECT_EQ(window.ConfusionLines().front(), "「か」を押すところで「が」: 5 回");
 
     texts->setCurrentIndex(1);
     emit texts->activated(1);
     ASSERT_EQ(window.ShownRuns().size(), 1u);
     EXPECT_EQ(window.ShownRuns().front().name, "zeku001.zkt");
-    EXPECT_EQ(window.ConfusionLines(), QStringList{"あ を押すところで い: 3 回"});
+    EXPECT_EQ(window.ConfusionLines(), QStringList{"「あ」を押すところで「い」: 3 回"});
     EXPECT_EQ(window.TotalsLine(), "1 回 ・ 練習時間 2分00秒 ・ 400 文字");
 }
 
