@@ -11,12 +11,12 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
-#include <QGuiApplication>
-#include <QKeySequence>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
