@@ -9,8 +9,9 @@
 #include <vector>
 
 // How a trainer hands its runs to the history: the database is opened at the first run that ends,
-// never at start-up, and whatever goes wrong with it is said to the learner once and then only
-// costs the history, never a record of the trainer's own.
+// never at start-up, in a time that does not grow with the file, and whatever goes wrong with it is
+// said to the learner once and then only costs the history, never a record of the trainer's own. A
+// damaged file is moved aside when opening or a write finds it, and the run goes into a new history.
 namespace history {
 
 // What kept the history from being written, for the learner's message.
@@ -41,6 +42,11 @@ public:
     std::optional<KeepFailure> Keep(const Run& run);
 
 private:
+    // Takes the store just opened; a problem it came with becomes `failure`.
+    void Adopt(OpenResult opened, std::optional<KeepFailure>& failure);
+    // The run, with the import when it is still to be asked for, in one transaction.
+    WriteResult Write(const Run& run);
+
     std::string path_;
     ImportHook import_;
     std::unique_ptr<HistoryStore> store_;

@@ -185,7 +185,9 @@ std::string NoRegularFileAmong(const std::string& path)
     return {};
 }
 
-// Opens the file read-write and checks it, sets WAL and brings the schema up to date.
+// Opens the file read-write, sets WAL and brings the schema up to date. Reads the header and the
+// schema only, never the whole file, so that a history of years opens as fast as a new one: a file
+// that is no database fails here, damage deeper inside when a statement meets it (SQLITE_CORRUPT).
 Attempt OpenReadWrite(const std::string& path, Connection& connection)
 {
     int rc = sqlite3_open_v2(path.c_str(), &connection.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -194,8 +196,6 @@ Attempt OpenReadWrite(const std::string& path, Connection& connection)
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     std::string text;
-    if (Attempt checked = QueryText(db, "PRAGMA quick_check", text); checked.rc != SQLITE_OK) return checked;
-    if (text != "ok") return {SQLITE_CORRUPT, text};
     // Before anything is written: a newer program's file is left as it is.
     int version = 0;
     if (Attempt checked = CheckVersion(db, version); checked.rc != SQLITE_OK) return checked;
@@ -347,22 +347,33 @@ OpenResult HistoryStore::Open(const std::string& path, OpenMode mode)
     result.created = !existed;
     if (ProblemOf(attempt) == Problem::Damaged) {
         sqlite3_close_v2(connection.Release());
-        result.problem = Problem::Damaged;
-        result.reason = attempt.reason;
-        std::string moveError;
-        if (!MoveAside(path, result.movedAside, moveError)) {
-            result.problem = Problem::Failed;
-            result.reason += "; the file could not be moved aside: " + moveError;
-            result.movedAside.clear();
-            return result;
-        }
-        attempt = OpenReadWrite(path, connection);
-        result.created = true;
-        if (attempt.rc == SQLITE_OK) {
-            result.store.reset(new HistoryStore(connection.Release(), path));
-            return result;
-        }
+        return BeginAnew(path, attempt.reason);
     }
+    if (attempt.rc != SQLITE_OK) {
+        result.problem = ProblemOf(attempt);
+        result.reason = attempt.reason;
+        return result;
+    }
+    result.store.reset(new HistoryStore(connection.Release(), path));
+    return result;
+}
+
+OpenResult HistoryStore::BeginAnew(const std::string& path, const std::string& reason)
+{
+    OpenResult result;
+    result.file = path;
+    result.problem = Problem::Damaged;
+    result.reason = reason;
+    std::string moveError;
+    if (!MoveAside(path, result.movedAside, moveError)) {
+        result.problem = Problem::Failed;
+        result.reason += "; the file could not be moved aside: " + moveError;
+        result.movedAside.clear();
+        return result;
+    }
+    result.created = true;
+    Connection connection;
+    const Attempt attempt = OpenReadWrite(path, connection);
     if (attempt.rc != SQLITE_OK) {
         result.problem = ProblemOf(attempt);
         result.reason = attempt.reason;
