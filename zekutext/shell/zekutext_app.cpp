@@ -76,6 +76,9 @@ bool CZekutextApp::InitInstance(const QStringList& arguments)
     KeepHistory();
     frame_->setWindowTitle(FromSjis(kWindowTitle));
     frame_->show();
+    // The older bests come into a folder's first history while the window is up, not at the first run's end.
+    PracticeProgram& program = frame_->view().program();
+    program.history.ImportBestsAtStart(program.totals.runStart);
     return true;
 }
 
