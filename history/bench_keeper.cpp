@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -16,6 +17,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace history {
@@ -75,31 +77,11 @@ public:
     }
 
     const std::string& Path() const { return path_; }
-    // A keeper that has kept a run already, as a trainer's after its first run.
-    HistoryKeeper& OpenKeeper()
-    {
-        if (!keeper_) {
-            keeper_ = std::make_unique<HistoryKeeper>(path_);
-            keeper_->Keep(NextRun());
-        }
-        return *keeper_;
-    }
-    sqlite3* FloorConnection()
-    {
-        if (!floor_) {
-            sqlite3_open(path_.c_str(), &floor_);
-            sqlite3_busy_timeout(floor_, 1000);
-        }
-        return floor_;
-    }
     history::Run NextRun() { return PracticeRun(std::time(nullptr), random_); }
-    ~FilledHistory() { sqlite3_close(floor_); }
 
 private:
     trainer_testing::TempFolder folder_;
     std::string path_;
-    std::unique_ptr<HistoryKeeper> keeper_;
-    sqlite3* floor_ = nullptr;
     std::mt19937 random_{7};
 };
 
@@ -111,19 +93,27 @@ FilledHistory& History(int runs)
     return *history;
 }
 
+// Each benchmark closes what it opened before the next begins: a trainer's first run finds no other
+// connection, and so no WAL, as after the program run before.
 void BM_EmptyTransaction(benchmark::State& state)
 {
-    sqlite3* db = History(static_cast<int>(state.range(0))).FloorConnection();
+    sqlite3* db = nullptr;
+    sqlite3_open(History(static_cast<int>(state.range(0))).Path().c_str(), &db);
+    sqlite3_busy_timeout(db, 1000);
     for (auto _ : state) benchmark::DoNotOptimize(sqlite3_exec(db, "BEGIN; COMMIT", nullptr, nullptr, nullptr));
+    sqlite3_close(db);
 }
 
-// The first run of a program run: the keeper opens the database and writes the run.
+// The first run of a program run: the keeper opens the database as the run begins and writes the run
+// at its end.
 void BM_FirstKeep(benchmark::State& state)
 {
     FilledHistory& history = History(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
         auto keeper = std::make_unique<HistoryKeeper>(history.Path());
+        keeper->Prepare(); // as the run begins, seconds before its end
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
         const history::Run run = history.NextRun();
         state.ResumeTiming();
         benchmark::DoNotOptimize(keeper->Keep(run));
@@ -137,7 +127,8 @@ void BM_FirstKeep(benchmark::State& state)
 void BM_SecondKeep(benchmark::State& state)
 {
     FilledHistory& history = History(static_cast<int>(state.range(0)));
-    HistoryKeeper& keeper = history.OpenKeeper();
+    HistoryKeeper keeper(history.Path());
+    keeper.Keep(history.NextRun());
     for (auto _ : state) {
         state.PauseTiming();
         const history::Run run = history.NextRun();
@@ -149,11 +140,11 @@ void BM_SecondKeep(benchmark::State& state)
 void Sizes(benchmark::internal::Benchmark* b)
 {
     for (const int runs : {100, 20'000, 200'000}) b->Arg(runs);
-    b->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true)->MinTime(0.2);
+    b->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 }
-BENCHMARK(BM_EmptyTransaction)->Apply(Sizes);
-BENCHMARK(BM_FirstKeep)->Apply(Sizes);
-BENCHMARK(BM_SecondKeep)->Apply(Sizes);
+BENCHMARK(BM_EmptyTransaction)->Apply(Sizes)->MinTime(0.1);
+BENCHMARK(BM_FirstKeep)->Apply(Sizes)->Iterations(40);
+BENCHMARK(BM_SecondKeep)->Apply(Sizes)->Iterations(40);
 
 // Prints as usual and keeps each benchmark's median for the ratios at the end.
 class MedianReporter : public benchmark::ConsoleReporter {

@@ -1,5 +1,7 @@
 #include "history/history_keeper.h"
 
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 namespace history {
@@ -12,6 +14,10 @@ std::optional<KeepFailure> HistoryKeeper::Keep(const Run& run)
 {
     if (path_.empty()) return std::nullopt;
     std::optional<KeepFailure> failure;
+    if (!store_ && opening_.valid()) {
+        OpenResult opened = opening_.get();
+        if (opened.store) Adopt(std::move(opened), failure);
+    }
     if (!store_) Adopt(HistoryStore::Open(path_, OpenMode::ReadWrite), failure);
     if (store_) {
         WriteResult written = Write(run);
@@ -32,6 +38,13 @@ std::optional<KeepFailure> HistoryKeeper::Keep(const Run& run)
     if (!failure || told_) return std::nullopt;
     told_ = true;
     return failure;
+}
+
+void HistoryKeeper::Prepare()
+{
+    std::error_code error;
+    if (path_.empty() || store_ || opening_.valid() || !std::filesystem::exists(path_, error)) return;
+    opening_ = std::async(std::launch::async, [path = path_] { return HistoryStore::Open(path, OpenMode::ReadWrite); });
 }
 
 void HistoryKeeper::Adopt(OpenResult opened, std::optional<KeepFailure>& failure)

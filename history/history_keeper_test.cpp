@@ -6,11 +6,13 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <sys/wait.h>
@@ -59,6 +61,7 @@ protected:
 TEST_F(HistoryKeeperTest, OpensTheDatabaseOnlyWhenTheFirstRunIsKept)
 {
     HistoryKeeper keeper(path_);
+    keeper.Prepare(); // as a run begins: a history that is not there is made by Keep
     EXPECT_FALSE(fs::exists(path_));
     EXPECT_EQ(keeper.Keep(SomeRun(1'700'000'000)), std::nullopt);
     EXPECT_EQ(keeper.Keep(SomeRun(1'700'000'100)), std::nullopt);
@@ -97,8 +100,11 @@ TEST_F(HistoryKeeperTest, ADamagedFileIsMovedAsideNamedAndANewHistoryBegun)
     struct Case {
         const char* what;
         bool wasDatabase;
+        bool prepared = false;
     };
-    for (const Case& c : {Case{"not a database", false}, Case{"table pages overwritten", true}}) {
+    for (const Case& c : {Case{"not a database", false}, Case{"table pages overwritten", true},
+                          Case{"not a database, opened as the run began", false, true},
+                          Case{"table pages overwritten, opened as the run began", true, true}}) {
         SCOPED_TRACE(c.what);
         std::string damaged(4096, 'x');
         if (c.wasDatabase) {
@@ -118,6 +124,7 @@ TEST_F(HistoryKeeperTest, ADamagedFileIsMovedAsideNamedAndANewHistoryBegun)
             return store.HasRuns(Program::Korvex) ? std::vector<history::Run>{}
                                                   : std::vector<history::Run>{SomeRun(1'500'000'000)};
         });
+        if (c.prepared) keeper.Prepare();
         const std::optional<KeepFailure> failure = keeper.Keep(SomeRun(1'700'000'000));
         ASSERT_TRUE(failure.has_value());
         EXPECT_EQ(failure->problem, Problem::Damaged);
@@ -219,6 +226,22 @@ TEST_F(HistoryKeeperTest, AnImportThatCouldNotBeWrittenIsAskedForAgain)
     std::vector<std::int64_t> starts;
     for (const history::Run& run : StoredRuns()) starts.push_back(run.startUtc);
     EXPECT_EQ(starts, (std::vector<std::int64_t>{1'500'000'000, 1'600'000'000, 1'700'000'100, 1'700'000'200}));
+}
+
+// Opened as the run began while another program was writing: the run's end opens it again.
+TEST_F(HistoryKeeperTest, ADatabaseThatCouldNotBeOpenedAheadIsOpenedAtTheRunsEnd)
+{
+    ASSERT_EQ(HistoryKeeper(path_).Keep(SomeRun(1'500'000'000)), std::nullopt); // the database is there
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    HistoryKeeper keeper(path_);
+    keeper.Prepare();
+    std::this_thread::sleep_for(std::chrono::milliseconds(4 * kBusyTimeoutMs)); // it gives up meanwhile
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(keeper.Keep(SomeRun(1'700'000'000)), std::nullopt);
+    EXPECT_EQ(StoredRuns().size(), 2u);
 }
 
 TEST_F(HistoryKeeperTest, ANewerProgramsHistoryIsToldOnceAndLeftAsItIs)

@@ -185,11 +185,30 @@ std::string NoRegularFileAmong(const std::string& path)
     return {};
 }
 
+constexpr int kWalCheckpointPages = 1000; // SQLite's own
+
+// After the first commit of a connection that made the WAL file itself. That commit wrote the WAL's
+// header without a flush: a new file holds no older frames that a torn header could bring back, and
+// the commit is as durable as any under synchronous = NORMAL, once the next checkpoint has flushed the
+// WAL before copying it. From here on the connection flushes as NORMAL does, and checkpoints again.
+int AfterFirstCommit(void*, sqlite3* db, const char*, int frames)
+{
+    sqlite3_exec(db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
+    sqlite3_wal_autocheckpoint(db, kWalCheckpointPages); // takes this hook's place
+    if (frames >= kWalCheckpointPages)
+        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    return SQLITE_OK;
+}
+
 // Opens the file read-write, sets WAL and brings the schema up to date. Reads the header and the
 // schema only, never the whole file, so that a history of years opens as fast as a new one: a file
 // that is no database fails here, damage deeper inside when a statement meets it (SQLITE_CORRUPT).
 Attempt OpenReadWrite(const std::string& path, Connection& connection)
 {
+    // No other program has the history open, and the WAL this connection makes is new: its first
+    // commit needs no flush (AfterFirstCommit), so that the first run costs what a later one does.
+    std::error_code error;
+    const bool newWal = !fs::exists(path + "-wal", error) && !error;
     int rc = sqlite3_open_v2(path.c_str(), &connection.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) return Failure(connection.db, rc);
     sqlite3* db = connection.db;
@@ -200,7 +219,11 @@ Attempt OpenReadWrite(const std::string& path, Connection& connection)
     int version = 0;
     if (Attempt checked = CheckVersion(db, version); checked.rc != SQLITE_OK) return checked;
     if (Attempt set = QueryText(db, "PRAGMA journal_mode = WAL", text); set.rc != SQLITE_OK) return set;
-    rc = sqlite3_exec(db, "PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
+    if (newWal) sqlite3_wal_hook(db, AfterFirstCommit, nullptr);
+    rc = sqlite3_exec(db,
+                      newWal ? "PRAGMA synchronous = OFF; PRAGMA foreign_keys = ON"
+                             : "PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON",
+                      nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return Failure(db, rc);
     Attempt done;

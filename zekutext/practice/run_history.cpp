@@ -54,7 +54,11 @@ std::size_t RunHistory::WaitForImport()
     return imported_;
 }
 
-void RunHistory::BeginRun() { confusions_.clear(); }
+void RunHistory::BeginRun()
+{
+    confusions_.clear();
+    keeper_.Prepare(); // the first run's end then costs what a later one does
+}
 
 void RunHistory::CountMiss(const char* line, int cell, int typed)
 {

@@ -42,7 +42,7 @@ public:
     // Told once, in Japanese (UTF-8), when the history cannot be kept.
     std::function<void(const std::string& message)> onProblem;
 
-    // Forgets the misses of the previous run.
+    // Forgets the misses of the previous run; the history is opened meanwhile, off this thread.
     void BeginRun();
     // A wrong character `typed` put into cell `cell` of the current line (Shift-JIS). A character
     // that is the one due there (typed on after an earlier wrong one) confuses nothing.
