@@ -140,11 +140,11 @@ void BM_SecondKeep(benchmark::State& state)
 void Sizes(benchmark::internal::Benchmark* b)
 {
     for (const int runs : {100, 20'000, 200'000}) b->Arg(runs);
-    b->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+    b->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly(true);
 }
 BENCHMARK(BM_EmptyTransaction)->Apply(Sizes)->MinTime(0.1);
-BENCHMARK(BM_FirstKeep)->Apply(Sizes)->Iterations(40);
-BENCHMARK(BM_SecondKeep)->Apply(Sizes)->Iterations(40);
+BENCHMARK(BM_FirstKeep)->Apply(Sizes)->Iterations(60);
+BENCHMARK(BM_SecondKeep)->Apply(Sizes)->Iterations(60);
 
 // Prints as usual and keeps each benchmark's median for the ratios at the end.
 class MedianReporter : public benchmark::ConsoleReporter {

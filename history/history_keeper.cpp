@@ -44,7 +44,12 @@ void HistoryKeeper::Prepare()
 {
     std::error_code error;
     if (path_.empty() || store_ || opening_.valid() || !std::filesystem::exists(path_, error)) return;
-    opening_ = std::async(std::launch::async, [path = path_] { return HistoryStore::Open(path, OpenMode::ReadWrite); });
+    try {
+        opening_ =
+            std::async(std::launch::async, [path = path_] { return HistoryStore::Open(path, OpenMode::ReadWrite); });
+    } catch (const std::system_error&) {
+        // No thread to be had: Keep opens the database itself.
+    }
 }
 
 void HistoryKeeper::Adopt(OpenResult opened, std::optional<KeepFailure>& failure)

@@ -5,6 +5,7 @@
 #include "screen/text_screen.h"
 
 #include <algorithm>
+#include <system_error>
 #include <tuple>
 #include <utility>
 
@@ -43,9 +44,13 @@ void RunHistory::KeepIn(const std::string& path, const std::string& bestLogPath)
 void RunHistory::ImportBestsAtStart(std::int64_t beforeUtc, std::function<void(history::ImportStep)> onStep)
 {
     if (!keeper_.keeps() || import_.joinable()) return;
-    import_ = std::thread([this, beforeUtc, onStep = std::move(onStep)] {
-        imported_ = history::ImportIntoNewHistory(path_, bestLogPath_, beforeUtc, onStep);
-    });
+    try {
+        import_ = std::thread([this, beforeUtc, onStep = std::move(onStep)] {
+            imported_ = history::ImportIntoNewHistory(path_, bestLogPath_, beforeUtc, onStep);
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had: the first run brings the bests.
+    }
 }
 
 std::size_t RunHistory::WaitForImport()
