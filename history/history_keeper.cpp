@@ -45,8 +45,8 @@ void HistoryKeeper::Prepare()
     std::error_code error;
     if (path_.empty() || store_ || opening_.valid() || !std::filesystem::exists(path_, error)) return;
     try {
-        opening_ =
-            std::async(std::launch::async, [path = path_] { return HistoryStore::Open(path, OpenMode::ReadWrite); });
+        opening_ = std::async(std::launch::async,
+                              [path = path_] { return HistoryStore::Open(path, OpenMode::ReadWriteAsFound); });
     } catch (const std::system_error&) {
         // No thread to be had: Keep opens the database itself.
     }

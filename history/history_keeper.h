@@ -39,8 +39,8 @@ public:
 
     // Opens the database on a thread of its own, ahead of the run's end, when the file is there already
     // (Keep makes a new one); a trainer calls it as a run begins, so that keeping the first run costs
-    // what keeping a later one does. Nothing once the database is open. A problem it meets is told by
-    // the next Keep, which tries again unless the database could be used.
+    // what keeping a later one does. Nothing once the database is open. A problem it meets is left to
+    // the next Keep, which opens again (and moves a damaged file aside) unless the database could be used.
     void Prepare();
 
     // Writes one run in one transaction. A database that cannot be opened is tried again at the

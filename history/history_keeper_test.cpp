@@ -228,6 +228,20 @@ TEST_F(HistoryKeeperTest, AnImportThatCouldNotBeWrittenIsAskedForAgain)
     EXPECT_EQ(starts, (std::vector<std::int64_t>{1'500'000'000, 1'600'000'000, 1'700'000'100, 1'700'000'200}));
 }
 
+// A run begun and not kept (stopped before a key) moves nothing: the learner would not be told.
+TEST_F(HistoryKeeperTest, ADamagedFileOpenedAheadOfARunThatIsNotKeptStaysWhereItIs)
+{
+    const std::string garbage(4096, 'x');
+    std::ofstream(path_, std::ios::binary) << garbage;
+    {
+        HistoryKeeper keeper(path_);
+        keeper.Prepare();
+    } // waits for the opening
+    std::ifstream in(path_, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), garbage);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
+}
+
 // Opened as the run began while another program was writing: the run's end opens it again.
 TEST_F(HistoryKeeperTest, ADatabaseThatCouldNotBeOpenedAheadIsOpenedAtTheRunsEnd)
 {

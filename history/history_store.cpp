@@ -368,7 +368,7 @@ OpenResult HistoryStore::Open(const std::string& path, OpenMode mode)
     Attempt attempt = existed ? CheckNotNewer(path) : Attempt{};
     if (attempt.rc == SQLITE_OK) attempt = OpenReadWrite(path, connection);
     result.created = !existed;
-    if (ProblemOf(attempt) == Problem::Damaged) {
+    if (ProblemOf(attempt) == Problem::Damaged && mode == OpenMode::ReadWrite) {
         sqlite3_close_v2(connection.Release());
         return BeginAnew(path, attempt.reason);
     }

@@ -23,8 +23,9 @@ constexpr int kSchemaVersion = 3;
 constexpr int kBusyTimeoutMs = 250;
 
 enum class OpenMode {
-    ReadWrite, // the trainers: creates the file, upgrades it, moves a damaged file aside
-    ReadOnly,  // the progress window beside a running trainer: changes nothing on disk, checks only the header
+    ReadWrite,        // the trainers: creates the file, upgrades it, moves a damaged file aside
+    ReadWriteAsFound, // the same, opening ahead of a run's end: a damaged file is Damaged without a store, not moved
+    ReadOnly,         // the progress window beside a running trainer: changes nothing on disk, checks only the header
 };
 
 enum class Problem {
