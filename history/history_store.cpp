@@ -185,22 +185,45 @@ std::string NoRegularFileAmong(const std::string& path)
     return {};
 }
 
-// Opens the file read-write and checks it, sets WAL and brings the schema up to date.
+constexpr int kWalCheckpointPages = 1000; // SQLite's own
+
+// After the first commit of a connection that made the WAL file itself. That commit wrote the WAL's
+// header without a flush: a new file holds no older frames that a torn header could bring back, and
+// the commit is as durable as any under synchronous = NORMAL, once the next checkpoint has flushed the
+// WAL before copying it. From here on the connection flushes as NORMAL does, and checkpoints again.
+int AfterFirstCommit(void*, sqlite3* db, const char*, int frames)
+{
+    sqlite3_exec(db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
+    sqlite3_wal_autocheckpoint(db, kWalCheckpointPages); // takes this hook's place
+    if (frames >= kWalCheckpointPages)
+        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    return SQLITE_OK;
+}
+
+// Opens the file read-write, sets WAL and brings the schema up to date. Reads the header and the
+// schema only, never the whole file, so that a history of years opens as fast as a new one: a file
+// that is no database fails here, damage deeper inside when a statement meets it (SQLITE_CORRUPT).
 Attempt OpenReadWrite(const std::string& path, Connection& connection)
 {
+    // No other program has the history open, and the WAL this connection makes is new: its first
+    // commit needs no flush (AfterFirstCommit), so that the first run costs what a later one does.
+    std::error_code error;
+    const bool newWal = !fs::exists(path + "-wal", error) && !error;
     int rc = sqlite3_open_v2(path.c_str(), &connection.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) return Failure(connection.db, rc);
     sqlite3* db = connection.db;
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     std::string text;
-    if (Attempt checked = QueryText(db, "PRAGMA quick_check", text); checked.rc != SQLITE_OK) return checked;
-    if (text != "ok") return {SQLITE_CORRUPT, text};
     // Before anything is written: a newer program's file is left as it is.
     int version = 0;
     if (Attempt checked = CheckVersion(db, version); checked.rc != SQLITE_OK) return checked;
     if (Attempt set = QueryText(db, "PRAGMA journal_mode = WAL", text); set.rc != SQLITE_OK) return set;
-    rc = sqlite3_exec(db, "PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
+    if (newWal) sqlite3_wal_hook(db, AfterFirstCommit, nullptr);
+    rc = sqlite3_exec(db,
+                      newWal ? "PRAGMA synchronous = OFF; PRAGMA foreign_keys = ON"
+                             : "PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON",
+                      nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return Failure(db, rc);
     Attempt done;
@@ -345,24 +368,35 @@ OpenResult HistoryStore::Open(const std::string& path, OpenMode mode)
     Attempt attempt = existed ? CheckNotNewer(path) : Attempt{};
     if (attempt.rc == SQLITE_OK) attempt = OpenReadWrite(path, connection);
     result.created = !existed;
-    if (ProblemOf(attempt) == Problem::Damaged) {
+    if (ProblemOf(attempt) == Problem::Damaged && mode == OpenMode::ReadWrite) {
         sqlite3_close_v2(connection.Release());
-        result.problem = Problem::Damaged;
-        result.reason = attempt.reason;
-        std::string moveError;
-        if (!MoveAside(path, result.movedAside, moveError)) {
-            result.problem = Problem::Failed;
-            result.reason += "; the file could not be moved aside: " + moveError;
-            result.movedAside.clear();
-            return result;
-        }
-        attempt = OpenReadWrite(path, connection);
-        result.created = true;
-        if (attempt.rc == SQLITE_OK) {
-            result.store.reset(new HistoryStore(connection.Release(), path));
-            return result;
-        }
+        return BeginAnew(path, attempt.reason);
     }
+    if (attempt.rc != SQLITE_OK) {
+        result.problem = ProblemOf(attempt);
+        result.reason = attempt.reason;
+        return result;
+    }
+    result.store.reset(new HistoryStore(connection.Release(), path));
+    return result;
+}
+
+OpenResult HistoryStore::BeginAnew(const std::string& path, const std::string& reason)
+{
+    OpenResult result;
+    result.file = path;
+    result.problem = Problem::Damaged;
+    result.reason = reason;
+    std::string moveError;
+    if (!MoveAside(path, result.movedAside, moveError)) {
+        result.problem = Problem::Failed;
+        result.reason += "; the file could not be moved aside: " + moveError;
+        result.movedAside.clear();
+        return result;
+    }
+    result.created = true;
+    Connection connection;
+    const Attempt attempt = OpenReadWrite(path, connection);
     if (attempt.rc != SQLITE_OK) {
         result.problem = ProblemOf(attempt);
         result.reason = attempt.reason;

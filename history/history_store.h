@@ -23,8 +23,9 @@ constexpr int kSchemaVersion = 3;
 constexpr int kBusyTimeoutMs = 250;
 
 enum class OpenMode {
-    ReadWrite, // the trainers: creates the file, upgrades it, moves a damaged file aside
-    ReadOnly,  // the progress window beside a running trainer: changes nothing on disk, checks only the header
+    ReadWrite,        // the trainers: creates the file, upgrades it, moves a damaged file aside
+    ReadWriteAsFound, // the same, opening ahead of a run's end: a damaged file is Damaged without a store, not moved
+    ReadOnly,         // the progress window beside a running trainer: changes nothing on disk, checks only the header
 };
 
 enum class Problem {
@@ -61,11 +62,16 @@ constexpr std::int64_t kAllTime = std::numeric_limits<std::int64_t>::max();
 
 class HistoryStore {
 public:
-    // Opens (ReadWrite: creates and upgrades) the database at `path`; never throws. ReadWrite checks the
-    // whole file (PRAGMA quick_check, about 0.15 s for 20 000 Korvex runs): open once and keep the store.
-    // A database of a newer schema version is Newer in both modes and nothing is written into it; one of
-    // this version that lacks a table or column it has always had is Damaged.
+    // Opens (ReadWrite: creates and upgrades) the database at `path`; never throws. Reads the header and
+    // the schema, whatever the file's size: a file that is no database is Damaged here, damage deeper
+    // inside comes back as Damaged from the write that meets it. A database of a newer schema version is
+    // Newer in both modes and nothing is written into it; one of this version that lacks a table or column
+    // it has always had is Damaged.
     static OpenResult Open(const std::string& path, OpenMode mode);
+    // Moves the damaged database at `path` (closed by the caller) aside with its WAL files, never removing
+    // anything, and begins a new one there: Damaged with the new store and `movedAside`, Failed when the
+    // file could not be moved. `reason` says what was found.
+    static OpenResult BeginAnew(const std::string& path, const std::string& reason);
 
     ~HistoryStore();
     HistoryStore(const HistoryStore&) = delete;

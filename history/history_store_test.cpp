@@ -286,7 +286,8 @@ TEST(HistoryStore, VersionTwoDatabaseIsUpgradedInPlaceAndSumsPressTimes)
     EXPECT_EQ(OtherConnection(path).Text("PRAGMA user_version"), std::to_string(kSchemaVersion));
 }
 
-// A file that is no database, and a database whose table pages were overwritten.
+// A file that is no database, found at opening, and a database whose table pages were overwritten,
+// which opens (only its header and schema are read) and is found by the first write.
 TEST(HistoryStore, DamagedFileIsMovedAsideWithItsDateAndNeverOverwritten)
 {
     for (const bool wasDatabase : {false, true}) {
@@ -311,6 +312,15 @@ TEST(HistoryStore, DamagedFileIsMovedAsideWithItsDateAndNeverOverwritten)
             damagedContents.push_back(ReadFile(path));
 
             OpenResult opened = HistoryStore::Open(path, OpenMode::ReadWrite);
+            if (wasDatabase) {
+                ASSERT_TRUE(opened.store) << opened.reason;
+                EXPECT_EQ(opened.problem, Problem::None);
+                const WriteResult written = opened.store->Add(KorvexRun(4000, {{65, "A", 1, 0}}));
+                EXPECT_EQ(written.problem, Problem::Damaged);
+                ExpectRealReason(written.reason);
+                opened.store.reset();
+                opened = HistoryStore::BeginAnew(path, written.reason);
+            }
             EXPECT_EQ(opened.problem, Problem::Damaged);
             ASSERT_TRUE(opened.store) << "a new database takes its place";
             EXPECT_TRUE(opened.created);

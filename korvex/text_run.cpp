@@ -35,6 +35,7 @@ void TKorvelle::WaitSeconds(std::uint32_t& mark, double seconds)
 
 void TKorvelle::StartCountdown()
 {
+    history_.Prepare(); // opened while the learner gets ready, so that the run's end waits on nothing
     memo_->SetText("");
     lcd_->SetCaption("");
     std::uint32_t mark = platform_.TickCount();
