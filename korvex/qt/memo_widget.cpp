@@ -33,6 +33,7 @@ MemoWidget::MemoWidget(Component& component, const Font& formFont, QWidget* pare
 void MemoWidget::Refresh()
 {
     ApplyCommonProperties(*this, component_);
+    font_ = ToQFont(component_.font(), formFont_);
     update();
 }
 
@@ -46,7 +47,7 @@ QString MemoWidget::shownLine() const
 
 QRect MemoWidget::textArea() const { return contentsRect().adjusted(2, 0, -2, 0); }
 
-QFont MemoWidget::textFont() const { return ToQFont(component_.font(), formFont_); }
+QFont MemoWidget::textFont() const { return font_; }
 
 void MemoWidget::paintEvent(QPaintEvent* event)
 {
@@ -59,9 +60,8 @@ void MemoWidget::paintEvent(QPaintEvent* event)
                      colour == kButtonFaceColour ? ClassicColour(SystemColour::Window) : ToQColor(colour));
     painter.setClipRect(area);
 
-    const QFont font = textFont();
-    painter.setFont(font);
-    const QFontMetrics metrics(font);
+    painter.setFont(font_);
+    const QFontMetrics metrics(font_);
     const std::string& text = component_.text();
     const MemoLine line = LineAtCaret(text, component_.caret());
     const QString before = QString::fromStdString(text.substr(

@@ -2,6 +2,7 @@
 
 #include "component_view.h"
 
+#include <QFont>
 #include <QFrame>
 
 #include <string_view>
@@ -38,6 +39,7 @@ protected:
 private:
     Component& component_;
     const Font& formFont_;
+    QFont font_; // the text's, made again when the component changes
 };
 
 } // namespace korvex

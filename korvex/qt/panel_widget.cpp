@@ -31,11 +31,16 @@ void DrawBevel(QPainter& painter, QRect& rect, Bevel bevel, int width)
     }
 }
 
+// Whether two fonts draw a caption at the same width: the colour does not change it.
+bool SameShape(const Font& a, const Font& b) { return a.face == b.face && a.pixels == b.pixels && a.bold == b.bold; }
+
 } // namespace
 
 PanelWidget::PanelWidget(Component& component, const Font& formFont, QWidget* parent)
     : QWidget(parent), component_(component), formFont_(formFont)
 {
+    // The face fills every pixel: nothing beneath it is painted first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     ApplyGeometry(*this, component_);
     Refresh();
 }
@@ -65,11 +70,44 @@ void PanelWidget::paintEvent(QPaintEvent*)
     DrawBevel(painter, rect, component_.innerBevel, component_.bevelWidth);
 
     if (component_.caption().empty()) return;
-    painter.setFont(captionFont());
+    const FittedCaption& fitted = Fitted();
+    painter.setFont(fitted.qfont);
     painter.setPen(isEnabled() ? FontColour(component_.font(), formFont_) : ClassicColour(SystemColour::GrayText));
-    int flags = Qt::AlignCenter;
-    if (component_.wordWrap) flags |= Qt::TextWordWrap;
-    painter.drawText(captionRect(), flags, QString::fromStdString(component_.caption()));
+    const QRect area = captionRect();
+    if (component_.wordWrap) {
+        painter.drawText(area, Qt::AlignCenter | Qt::TextWordWrap, fitted.text);
+        return;
+    }
+    // Centred as drawText centres a line: its advance across, its line height down.
+    const QSizeF size = fitted.laidOut.size();
+    painter.drawStaticText(
+        QPointF(area.left() + (area.width() - size.width()) / 2, area.top() + (area.height() - size.height()) / 2),
+        fitted.laidOut);
+}
+
+void PanelWidget::resizeEvent(QResizeEvent* event)
+{
+    fitted_.width = -1;
+    QWidget::resizeEvent(event);
+}
+
+const PanelWidget::FittedCaption& PanelWidget::Fitted() const
+{
+    // A control without a face of its own takes the form's font.
+    const Font& font = component_.font().face.empty() ? formFont_ : component_.font();
+    const int width = captionRect().width();
+    if (fitted_.width == width && fitted_.caption == component_.caption() && SameShape(fitted_.font, font))
+        return fitted_;
+    fitted_.caption = component_.caption();
+    fitted_.font = font;
+    fitted_.width = width;
+    fitted_.text = QString::fromStdString(fitted_.caption);
+    const QFont qfont = ToQFont(component_.font(), formFont_);
+    fitted_.qfont = component_.wordWrap ? qfont : FitFontToWidth(qfont, fitted_.text, width);
+    fitted_.laidOut = QStaticText(fitted_.text);
+    fitted_.laidOut.setTextFormat(Qt::PlainText);
+    fitted_.laidOut.prepare(QTransform(), fitted_.qfont);
+    return fitted_;
 }
 
 QRect PanelWidget::captionRect() const
@@ -80,12 +118,7 @@ QRect PanelWidget::captionRect() const
     return rect().adjusted(inset, inset, -inset, -inset);
 }
 
-QFont PanelWidget::captionFont() const
-{
-    const QFont font = ToQFont(component_.font(), formFont_);
-    if (component_.wordWrap) return font;
-    return FitFontToWidth(font, QString::fromStdString(component_.caption()), captionRect().width());
-}
+QFont PanelWidget::captionFont() const { return Fitted().qfont; }
 
 void PanelWidget::mousePressEvent(QMouseEvent* event) { pressed_ = event->button() == Qt::LeftButton; }
 

@@ -2,6 +2,9 @@
 
 #include "component_view.h"
 
+#include <QFont>
+#include <QStaticText>
+#include <QString>
 #include <QWidget>
 
 namespace korvex {
@@ -21,13 +24,27 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
+    // The caption as drawn and the font fitted to it, kept until the caption, the font or the size
+    // changes: fitting measures the text once for every pixel size it tries.
+    struct FittedCaption {
+        std::string caption;
+        Font font;
+        int width = -1;
+        QString text;
+        QFont qfont;
+        QStaticText laidOut; // a line laid out once, for a caption that does not wrap
+    };
+    const FittedCaption& Fitted() const;
+
     Component& component_;
     const Font& formFont_;
+    mutable FittedCaption fitted_;
     bool pressed_ = false;
 };
 
