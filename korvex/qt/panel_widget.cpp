@@ -73,16 +73,9 @@ void PanelWidget::paintEvent(QPaintEvent*)
     const FittedCaption& fitted = Fitted();
     painter.setFont(fitted.qfont);
     painter.setPen(isEnabled() ? FontColour(component_.font(), formFont_) : ClassicColour(SystemColour::GrayText));
-    const QRect area = captionRect();
-    if (component_.wordWrap) {
-        painter.drawText(area, Qt::AlignCenter | Qt::TextWordWrap, fitted.text);
-        return;
-    }
-    // Centred as drawText centres a line: its advance across, its line height down.
-    const QSizeF size = fitted.laidOut.size();
-    painter.drawStaticText(
-        QPointF(area.left() + (area.width() - size.width()) / 2, area.top() + (area.height() - size.height()) / 2),
-        fitted.laidOut);
+    int flags = Qt::AlignCenter;
+    if (component_.wordWrap) flags |= Qt::TextWordWrap;
+    painter.drawText(captionRect(), flags, fitted.text);
 }
 
 void PanelWidget::resizeEvent(QResizeEvent* event)
@@ -104,9 +97,6 @@ const PanelWidget::FittedCaption& PanelWidget::Fitted() const
     fitted_.text = QString::fromStdString(fitted_.caption);
     const QFont qfont = ToQFont(component_.font(), formFont_);
     fitted_.qfont = component_.wordWrap ? qfont : FitFontToWidth(qfont, fitted_.text, width);
-    fitted_.laidOut = QStaticText(fitted_.text);
-    fitted_.laidOut.setTextFormat(Qt::PlainText);
-    fitted_.laidOut.prepare(QTransform(), fitted_.qfont);
     return fitted_;
 }
 

@@ -3,7 +3,6 @@
 #include "component_view.h"
 
 #include <QFont>
-#include <QStaticText>
 #include <QString>
 #include <QWidget>
 
@@ -38,7 +37,6 @@ private:
         int width = -1;
         QString text;
         QFont qfont;
-        QStaticText laidOut; // a line laid out once, for a caption that does not wrap
     };
     const FittedCaption& Fitted() const;
 
