@@ -3,6 +3,7 @@
 #include "qt_look.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace korvex {
@@ -52,7 +53,7 @@ void PanelWidget::Refresh()
     update();
 }
 
-void PanelWidget::paintEvent(QPaintEvent*)
+void PanelWidget::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     QRect rect = this->rect();
@@ -69,7 +70,11 @@ void PanelWidget::paintEvent(QPaintEvent*)
         rect.adjust(component_.borderWidth, component_.borderWidth, -component_.borderWidth, -component_.borderWidth);
     DrawBevel(painter, rect, component_.innerBevel, component_.bevelWidth);
 
-    if (component_.caption().empty()) return;
+    // A caption stays inside its rectangle (a glyph's ink may reach a pixel or two beyond the
+    // advances that fit): a repaint of the outer edge alone, where a neighbour overlaps, leaves it.
+    constexpr int kInkMargin = 2;
+    const QRect inked = captionRect().adjusted(-kInkMargin, -kInkMargin, kInkMargin, kInkMargin);
+    if (component_.caption().empty() || !event->rect().intersects(inked)) return;
     const FittedCaption& fitted = Fitted();
     painter.setFont(fitted.qfont);
     painter.setPen(isEnabled() ? FontColour(component_.font(), formFont_) : ClassicColour(SystemColour::GrayText));
@@ -86,17 +91,26 @@ void PanelWidget::resizeEvent(QResizeEvent* event)
 
 const PanelWidget::FittedCaption& PanelWidget::Fitted() const
 {
+    constexpr std::size_t kMaxFittedCaptions = 256;
     // A control without a face of its own takes the form's font.
     const Font& font = component_.font().face.empty() ? formFont_ : component_.font();
     const int width = captionRect().width();
     if (fitted_.width == width && fitted_.caption == component_.caption() && SameShape(fitted_.font, font))
         return fitted_;
+    if (fitted_.width != width || !SameShape(fitted_.font, font) || fittedPixels_.size() >= kMaxFittedCaptions)
+        fittedPixels_.clear();
     fitted_.caption = component_.caption();
     fitted_.font = font;
     fitted_.width = width;
     fitted_.text = QString::fromStdString(fitted_.caption);
-    const QFont qfont = ToQFont(component_.font(), formFont_);
-    fitted_.qfont = component_.wordWrap ? qfont : FitFontToWidth(qfont, fitted_.text, width);
+    fitted_.qfont = ToQFont(component_.font(), formFont_);
+    if (component_.wordWrap) return fitted_;
+    if (const auto known = fittedPixels_.find(fitted_.caption); known != fittedPixels_.end()) {
+        fitted_.qfont.setPixelSize(known->second);
+        return fitted_;
+    }
+    fitted_.qfont = FitFontToWidth(fitted_.qfont, fitted_.text, width);
+    fittedPixels_.emplace(fitted_.caption, fitted_.qfont.pixelSize());
     return fitted_;
 }
 

@@ -6,6 +6,9 @@
 #include <QString>
 #include <QWidget>
 
+#include <string>
+#include <unordered_map>
+
 namespace korvex {
 
 // A bevelled box with a centred caption: the keys of the keyboard, the displays, the colour squares.
@@ -30,7 +33,9 @@ protected:
 
 private:
     // The caption as drawn and the font fitted to it, kept until the caption, the font or the size
-    // changes: fitting measures the text once for every pixel size it tries.
+    // changes: fitting measures the text once for every pixel size it tries. The pixel sizes that
+    // fitted the captions shown before are kept too, for the same font and width: a display that
+    // names the next key shows a few dozen captions over and over.
     struct FittedCaption {
         std::string caption;
         Font font;
@@ -43,6 +48,7 @@ private:
     Component& component_;
     const Font& formFont_;
     mutable FittedCaption fitted_;
+    mutable std::unordered_map<std::string, int> fittedPixels_; // by caption, for fitted_'s font and width
     bool pressed_ = false;
 };
 
