@@ -71,7 +71,6 @@ bool CZekutextApp::InitInstance(const QStringList& arguments)
     }
 
     frame_ = std::make_unique<CMainFrame>();
-    frame_->setWindowIcon(QGuiApplication::windowIcon()); // the installed icon, where there is one
     if (arguments.size() > 1 && !CanOpenDocument(arguments.at(1))) return false;
 
     KeepHistory();
