@@ -128,6 +128,62 @@ std::vector<std::string> FolderNames(const fs::path& folder)
     return names;
 }
 
+// The file the release before wrote of these runs, row by row as it wrote them (no press times, no
+// day summaries, the day's confusions of all texts together).
+void WriteAsVersionTwo(const std::string& path, const std::vector<history::Run>& runs)
+{
+    OtherConnection old(path);
+    ASSERT_EQ(UpgradeSchemaTo(old.db, 2), SQLITE_OK);
+    ASSERT_EQ(old.Exec("BEGIN"), SQLITE_OK);
+    sqlite3_stmt* run = nullptr;
+    sqlite3_prepare_v2(old.db,
+                       "INSERT INTO runs(start_utc, start_local, program, kind, name, title, seconds, characters, "
+                       "misses, speed, aborted, imported) VALUES(?,?,?,?,?,?,?,?,?,?,?,?)",
+                       -1, &run, nullptr);
+    auto text = [](sqlite3_stmt* statement, int index, std::string_view value) {
+        sqlite3_bind_text(statement, index, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+    };
+    for (const history::Run& r : runs) {
+        sqlite3_bind_int64(run, 1, r.startUtc);
+        text(run, 2, r.startLocal);
+        text(run, 3, ProgramText(r.program));
+        text(run, 4, RunKindText(r.kind));
+        text(run, 5, r.name);
+        text(run, 6, r.title);
+        sqlite3_bind_double(run, 7, r.seconds);
+        sqlite3_bind_int(run, 8, r.characters);
+        sqlite3_bind_int(run, 9, r.misses);
+        sqlite3_bind_double(run, 10, r.speed);
+        sqlite3_bind_int(run, 11, r.aborted);
+        sqlite3_bind_int(run, 12, r.imported);
+        ASSERT_EQ(sqlite3_step(run), SQLITE_DONE);
+        sqlite3_reset(run);
+        const std::string id = std::to_string(sqlite3_last_insert_rowid(old.db));
+        const std::string day = "'" + std::string(LocalDateOf(r.startLocal)) + "'";
+        const std::string program = "'" + std::string(ProgramText(r.program)) + "'";
+        std::string sql = "INSERT INTO days VALUES(" + program + ", " + day + ", " + std::to_string(r.startUtc) + ", " +
+                          std::to_string(r.startUtc) +
+                          ") ON CONFLICT DO UPDATE SET first_utc = min(first_utc, excluded.first_utc), "
+                          "last_utc = max(last_utc, excluded.last_utc);";
+        for (const KeyTally& key : r.keys) {
+            const std::string values = std::to_string(key.key) + ", '" + key.name + "', " + std::to_string(key.trials) +
+                                       ", " + std::to_string(key.misses);
+            sql += "INSERT INTO run_keys VALUES(" + id + ", " + values + ");";
+            sql += "INSERT INTO day_keys VALUES(" + program + ", " + day + ", " + values +
+                   ") ON CONFLICT DO UPDATE SET trials = trials + excluded.trials, misses = misses + excluded.misses;";
+        }
+        for (const Confusion& c : r.confusions) {
+            const std::string values = "'" + c.expected + "', '" + c.typed + "', " + std::to_string(c.count);
+            sql += "INSERT INTO run_confusions VALUES(" + id + ", " + values + ");";
+            sql += "INSERT INTO day_confusions VALUES(" + program + ", " + day + ", " + values +
+                   ") ON CONFLICT DO UPDATE SET count = count + excluded.count;";
+        }
+        ASSERT_EQ(old.Exec(sql.c_str()), SQLITE_OK) << sqlite3_errmsg(old.db);
+    }
+    sqlite3_finalize(run);
+    ASSERT_EQ(old.Exec("COMMIT"), SQLITE_OK);
+}
+
 TEST(HistoryStore, NewDatabaseHasTheCurrentSchemaInWalMode)
 {
     trainer_testing::TempFolder folder;
@@ -147,7 +203,7 @@ TEST(HistoryStore, NewDatabaseHasTheCurrentSchemaInWalMode)
     EXPECT_EQ(other.Text("PRAGMA journal_mode"), "wal");
     EXPECT_EQ(other.Text("SELECT group_concat(name, ' ') FROM (SELECT name FROM sqlite_schema WHERE type = 'table' "
                          "ORDER BY name)"),
-              "day_confusions day_keys days run_confusions run_keys runs");
+              "day_confusions day_keys day_runs days run_confusions run_keys runs texts");
 }
 
 TEST(HistoryStore, RunsAreReadBackWithTheirKeysAndConfusionsPerProgramAndSpan)
@@ -257,17 +313,9 @@ TEST(HistoryStore, VersionTwoDatabaseIsUpgradedInPlaceAndSumsPressTimes)
 {
     trainer_testing::TempFolder folder;
     const std::string path = folder.File(kHistoryFileName);
-    {
-        OpenResult made = HistoryStore::Open(path, OpenMode::ReadWrite);
-        ASSERT_TRUE(made.store) << made.reason;
-        for (int i = 0; i < 3; ++i) ASSERT_TRUE(made.store->Add(KorvexRun(1000 + i, {{70, "F", 10, 2}})).ok());
-    }
-    {
-        OtherConnection old(path);
-        ASSERT_EQ(old.Exec("ALTER TABLE run_keys DROP COLUMN press_ms; ALTER TABLE day_keys DROP COLUMN press_ms;"
-                           "PRAGMA user_version = 2;"),
-                  SQLITE_OK);
-    }
+    std::vector<history::Run> old;
+    for (int i = 0; i < 3; ++i) old.push_back(KorvexRun(1000 + i, {{70, "F", 10, 2}}));
+    WriteAsVersionTwo(path, old);
     OpenResult opened = HistoryStore::Open(path, OpenMode::ReadWrite);
     ASSERT_TRUE(opened.store) << opened.reason;
     EXPECT_EQ(opened.problem, Problem::None);
@@ -543,7 +591,7 @@ TEST(HistoryStore, HostileFiguresAreClampedAndSumsDoNotOverflow)
         UPDATE day_keys SET trials = 9223372036854775807, misses = -1, press_ms = 9223372036854775807;
         INSERT INTO day_keys SELECT program, day, 66, 'B', 'x', 9e999, x'00' FROM days;
         UPDATE day_confusions SET count = 9223372036854775807;
-        INSERT INTO day_confusions SELECT program, day, 'A', 'D', -7 FROM days;
+        INSERT INTO day_confusions SELECT program, day, 'Lesson1.txt', 'A', 'D', -7 FROM days;
     )"),
               SQLITE_OK)
         << sqlite3_errmsg(other.db);
@@ -585,11 +633,16 @@ TEST(HistoryStore, HostileFiguresAreClampedAndSumsDoNotOverflow)
         << "counts below one are no confusion";
     EXPECT_EQ(store.TopConfusions(Program::Korvex, 1001, kAllTime),
               (std::vector<Confusion>{{"A", "S", 2 * kMaxCount}}));
+    // One key's days alike: the whole day from its day sums, a cut one from the runs' rows.
     const std::vector<KeyDay> days = store.KeyDays(Program::Korvex, 65, 0, kAllTime);
     ASSERT_EQ(days.size(), 1u);
-    EXPECT_EQ(days[0].trials, 10 + 2 * kMaxCount);
-    EXPECT_EQ(days[0].misses, 1 + kMaxCount);
-    EXPECT_TRUE(std::isfinite(days[0].ratio));
+    EXPECT_EQ(days[0].trials, kMaxCount);
+    EXPECT_EQ(days[0].misses, 0);
+    const std::vector<KeyDay> cut = store.KeyDays(Program::Korvex, 65, 1001, kAllTime);
+    ASSERT_EQ(cut.size(), 1u);
+    EXPECT_EQ(cut[0].trials, 2 * kMaxCount);
+    EXPECT_EQ(cut[0].misses, kMaxCount);
+    EXPECT_TRUE(std::isfinite(cut[0].ratio));
     const Totals totals = SumTotals(runs);
     EXPECT_EQ(totals.runs, 5);
     EXPECT_EQ(totals.seconds, 42.5 + kMaxRunSeconds);

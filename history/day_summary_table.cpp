@@ -1,0 +1,197 @@
+#include "history/day_summary_table.h"
+
+#include "history/clamped_sql.h"
+#include "history/run_rows.h"
+
+#include <map>
+#include <tuple>
+
+namespace history {
+
+const char* const kDaySummaryTables = R"(
+CREATE TABLE day_runs(
+    program TEXT NOT NULL,
+    day TEXT NOT NULL,
+    name TEXT NOT NULL,
+    runs INTEGER NOT NULL,
+    finished INTEGER NOT NULL,
+    seconds REAL NOT NULL,
+    characters INTEGER NOT NULL,
+    judged INTEGER NOT NULL,
+    judged_characters INTEGER NOT NULL,
+    misses INTEGER NOT NULL,
+    speed_sum REAL NOT NULL,
+    speed_min REAL NOT NULL,
+    speed_max REAL NOT NULL,
+    worst_characters INTEGER NOT NULL,
+    worst_misses INTEGER NOT NULL,
+    best_characters INTEGER NOT NULL,
+    best_misses INTEGER NOT NULL,
+    first_utc INTEGER NOT NULL,
+    last_utc INTEGER NOT NULL,
+    PRIMARY KEY(program, day, name)) WITHOUT ROWID;
+CREATE TABLE texts(
+    program TEXT NOT NULL,
+    name TEXT NOT NULL,
+    title TEXT NOT NULL,
+    title_utc INTEGER NOT NULL,
+    last_utc INTEGER NOT NULL,
+    PRIMARY KEY(program, name)) WITHOUT ROWID;
+)";
+
+namespace {
+
+constexpr const char* kWriteDay =
+    "INSERT OR REPLACE INTO day_runs(program, day, name, runs, finished, seconds, characters, judged, "
+    "judged_characters, misses, speed_sum, speed_min, speed_max, worst_characters, worst_misses, best_characters, "
+    "best_misses, first_utc, last_utc) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
+
+// The title of a text is the last one it was typed under; a run without one leaves it.
+constexpr const char* kWriteText =
+    "INSERT INTO texts(program, name, title, title_utc, last_utc) VALUES(?1, ?2, ?3, ?4, ?5) "
+    "ON CONFLICT DO UPDATE SET "
+    "title = CASE WHEN excluded.title <> '' AND excluded.title_utc >= title_utc THEN excluded.title ELSE title END, "
+    "title_utc = CASE WHEN excluded.title <> '' AND excluded.title_utc >= title_utc THEN excluded.title_utc "
+    "ELSE title_utc END, last_utc = max(last_utc, excluded.last_utc)";
+
+constexpr std::int64_t kNoTitle = std::numeric_limits<std::int64_t>::min();
+
+// Beyond any sum of a day's runs: a number is kept as it is for ClampDay, anything else is 0.
+std::string Figure(const std::string& column) { return Clamped("s." + column, 9.0e15); }
+
+int WriteText(Statement& text, const Run& run)
+{
+    text.Bind(1, ProgramText(run.program));
+    text.Bind(2, run.name);
+    text.Bind(3, run.title);
+    text.Bind(4, run.title.empty() ? kNoTitle : run.startUtc);
+    text.Bind(5, run.startUtc);
+    return text.Execute();
+}
+
+} // namespace
+
+std::string DaySummaryColumns()
+{
+    std::string columns = "s.day";
+    for (const char* column :
+         {"runs", "finished", "seconds", "characters", "judged", "judged_characters", "misses", "speed_sum",
+          "speed_min", "speed_max", "worst_characters", "worst_misses", "best_characters", "best_misses"})
+        columns += ", " + Figure(column);
+    return columns + ", s.first_utc, s.last_utc";
+}
+
+DaySummary DaySummaryFrom(const Statement& select, int first)
+{
+    auto count = [&](int column) {
+        return static_cast<int>(std::min<std::int64_t>(select.Int64(first + column), kMaxCount));
+    };
+    DaySummary day;
+    day.date = select.Text(first);
+    day.runs = count(1);
+    day.finished = count(2);
+    day.seconds = select.Double(first + 3);
+    day.characters = select.Int64(first + 4);
+    day.judged = count(5);
+    day.judgedCharacters = select.Int64(first + 6);
+    day.misses = select.Int64(first + 7);
+    day.speedSum = select.Double(first + 8);
+    day.speedMin = select.Double(first + 9);
+    day.speedMax = select.Double(first + 10);
+    day.worstCharacters = count(11);
+    day.worstMisses = count(12);
+    day.bestCharacters = count(13);
+    day.bestMisses = count(14);
+    day.firstUtc = select.Int64(first + 15);
+    day.lastUtc = select.Int64(first + 16);
+    ClampDay(day);
+    return day;
+}
+
+DaySummaryWriter::DaySummaryWriter(sqlite3* db)
+    : read_(db,
+            ("SELECT " + DaySummaryColumns() + " FROM day_runs s WHERE program = ? AND day = ? AND name = ?").c_str()),
+      write_(db, kWriteDay), text_(db, kWriteText)
+{
+}
+
+int DaySummaryWriter::PrepareCode() const
+{
+    for (const Statement* statement : {&read_, &write_, &text_})
+        if (!statement->Prepared()) return statement->PrepareCode();
+    return SQLITE_OK;
+}
+
+std::string DaySummaryWriter::PrepareError() const
+{
+    for (const Statement* statement : {&read_, &write_, &text_})
+        if (!statement->Prepared()) return statement->PrepareError();
+    return {};
+}
+
+int DaySummaryWriter::Put(const std::string& program, const std::string& name, const DaySummary& day)
+{
+    write_.Bind(1, program);
+    write_.Bind(2, day.date);
+    write_.Bind(3, name);
+    write_.Bind(4, day.runs);
+    write_.Bind(5, day.finished);
+    write_.Bind(6, day.seconds);
+    write_.Bind(7, static_cast<std::int64_t>(day.characters));
+    write_.Bind(8, day.judged);
+    write_.Bind(9, static_cast<std::int64_t>(day.judgedCharacters));
+    write_.Bind(10, static_cast<std::int64_t>(day.misses));
+    write_.Bind(11, day.speedSum);
+    write_.Bind(12, day.speedMin);
+    write_.Bind(13, day.speedMax);
+    write_.Bind(14, day.worstCharacters);
+    write_.Bind(15, day.worstMisses);
+    write_.Bind(16, day.bestCharacters);
+    write_.Bind(17, day.bestMisses);
+    write_.Bind(18, day.firstUtc);
+    write_.Bind(19, day.lastUtc);
+    return write_.Execute();
+}
+
+int DaySummaryWriter::Add(const Run& run)
+{
+    DaySummary day;
+    read_.Bind(1, ProgramText(run.program));
+    read_.Bind(2, LocalDateOf(run.startLocal));
+    read_.Bind(3, run.name);
+    int rc = read_.Step();
+    if (rc == SQLITE_ROW) day = DaySummaryFrom(read_, 0);
+    read_.Reset();
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return rc;
+    AddRun(day, run);
+    rc = Put(std::string(ProgramText(run.program)), run.name, day);
+    if (rc != SQLITE_DONE) return rc;
+    return WriteText(text_, run);
+}
+
+int FillDaySummaries(sqlite3* db)
+{
+    Statement select(db, ("SELECT " + RunColumns() +
+                          " FROM runs r WHERE r.program IN ('korvex', 'zekutext') ORDER BY r.start_utc, r.id")
+                             .c_str());
+    DaySummaryWriter writer(db);
+    if (!select.Prepared()) return select.PrepareCode();
+    if (writer.PrepareCode() != SQLITE_OK) return writer.PrepareCode();
+    Statement text(db, kWriteText);
+    std::map<std::tuple<std::string, std::string, std::string>, DaySummary> days; // program, day, name
+    int rc = SQLITE_ROW;
+    while ((rc = select.Step()) == SQLITE_ROW) {
+        const Run run = RunFrom(select);
+        AddRun(days[{std::string(ProgramText(run.program)), std::string(LocalDateOf(run.startLocal)), run.name}], run);
+        if (const int written = WriteText(text, run); written != SQLITE_DONE) return written;
+    }
+    if (rc != SQLITE_DONE) return rc;
+    for (const auto& [key, day] : days) {
+        const auto& [program, date, name] = key;
+        (void)date; // the summary's own
+        if (const int written = writer.Put(program, name, day); written != SQLITE_DONE) return written;
+    }
+    return SQLITE_OK;
+}
+
+} // namespace history

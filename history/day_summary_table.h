@@ -1,0 +1,48 @@
+#pragma once
+
+#include "history/day_summary.h"
+#include "history/sqlite_statement.h"
+
+#include <sqlite3.h>
+
+#include <string>
+#include <vector>
+
+// The tables the store keeps beside the runs so that a long span reads in flat time: `day_runs`,
+// one DaySummary per program, local day and text name, and `texts`, one row per program and text
+// name with the last title it was typed under.
+namespace history {
+
+// The tables as the schema's step to version 3 makes them.
+extern const char* const kDaySummaryTables;
+
+// Adds a run to its day's summary and to its text's row, inside the caller's transaction.
+class DaySummaryWriter {
+public:
+    explicit DaySummaryWriter(sqlite3* db);
+
+    // SQLITE_OK, or the code and SQLite's words when a statement could not be prepared.
+    int PrepareCode() const;
+    std::string PrepareError() const;
+
+    // SQLITE_DONE or an error code.
+    int Add(const Run& run);
+    // Writes the summary of the runs of `name` on its day whole: SQLITE_DONE or an error code.
+    int Put(const std::string& program, const std::string& name, const DaySummary& day);
+
+private:
+    Statement read_;
+    Statement write_;
+    Statement text_;
+};
+
+// Fills both tables from every run the database holds, as the upgrade to version 3 does: SQLITE_OK
+// or an error code.
+int FillDaySummaries(sqlite3* db);
+
+// The columns of a `day_runs` row (alias s) from `day` on, each figure clamped, and the summary
+// made of them (ClampDay keeps the sums within what the day's runs could add up to).
+std::string DaySummaryColumns();
+DaySummary DaySummaryFrom(const Statement& select, int first);
+
+} // namespace history
