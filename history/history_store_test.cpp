@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <map>
+#include <random>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -699,6 +701,164 @@ TEST(HistoryStore, NoRegularFileAtAnyOfItsNamesIsAnErrorAndStaysThere)
         }
     }
     alarm(0);
+}
+
+} // namespace
+} // namespace history
+
+namespace history {
+namespace {
+
+// A generated history of both programs over ten days: several texts, titles given and not, imported
+// bests, aborted runs and runs without characters, at any hour of the day.
+std::vector<history::Run> GeneratedRuns(int count, std::int64_t firstUtc, unsigned seed)
+{
+    std::mt19937 random(seed);
+    const char* const names[] = {"zeku001.zkt", "zeku002.zkt", "Lesson1.txt"};
+    const char* const titles[] = {"春の海", "", "川の話"};
+    std::vector<history::Run> runs;
+    for (int i = 0; i < count; ++i) {
+        history::Run run = random() % 2 ? ZekutextRun(0) : KorvexRun(0, {});
+        run.startUtc = firstUtc + static_cast<std::int64_t>(random() % (10 * 24 * 3600));
+        run.startLocal = LocalTimeText(run.startUtc);
+        const std::size_t text = random() % 3;
+        run.name = names[text];
+        run.title = run.program == Program::Zekutext && random() % 3 ? titles[(text + random() % 2) % 3] : "";
+        run.imported = run.program == Program::Zekutext && random() % 7 == 0;
+        run.aborted = random() % 5 == 0;
+        run.characters = random() % 9 == 0 ? 0 : 10 + static_cast<int>(random() % 500);
+        run.misses = run.imported ? 0 : static_cast<int>(random() % 40);
+        run.seconds = 5 + random() % 300;
+        run.speed = static_cast<double>(random() % 4000) / 7;
+        run.confusions = {
+            {std::string(1, static_cast<char>('a' + random() % 3)), "x", 1 + static_cast<int>(random() % 3)}};
+        runs.push_back(std::move(run));
+    }
+    return runs;
+}
+
+// What a span's days must hold, computed from its runs with the statistics the window used before.
+void ExpectDaysOfTheRuns(const std::vector<DaySummary>& days, const std::vector<history::Run>& runs)
+{
+    std::map<std::string, std::vector<const history::Run*>> byDate;
+    for (const history::Run& run : runs) byDate[std::string(LocalDateOf(run.startLocal))].push_back(&run);
+    ASSERT_EQ(days.size(), byDate.size());
+    const std::vector<DayTotal> totals = DailyTotals(runs);
+    for (std::size_t d = 0; d < days.size(); ++d) {
+        const DaySummary& day = days[d];
+        SCOPED_TRACE(day.date);
+        ASSERT_EQ(day.date, totals[d].date);
+        EXPECT_EQ(day.runs, totals[d].runs);
+        EXPECT_NEAR(day.seconds, totals[d].seconds, 1e-6);
+        EXPECT_EQ(day.characters, totals[d].characters);
+        const std::vector<const history::Run*>& of = byDate[day.date];
+        std::vector<history::Run> dayRuns;
+        for (const history::Run* run : of) dayRuns.push_back(*run);
+        const std::vector<TrendPoint> speeds = SpeedTrend(dayRuns);
+        EXPECT_EQ(day.finished, static_cast<int>(speeds.size()));
+        if (!speeds.empty()) {
+            const auto [slowest, fastest] = std::minmax_element(
+                speeds.begin(), speeds.end(), [](const auto& a, const auto& b) { return a.speed < b.speed; });
+            EXPECT_EQ(day.speedMin, slowest->speed);
+            EXPECT_EQ(day.speedMax, fastest->speed);
+            double sum = 0;
+            for (const TrendPoint& point : speeds) sum += point.speed;
+            EXPECT_NEAR(MeanSpeed(day), sum / static_cast<double>(speeds.size()), 1e-9);
+        }
+        const std::vector<AccuracyPoint> accuracy = Accuracy(dayRuns);
+        EXPECT_EQ(day.judged, static_cast<int>(accuracy.size()));
+        if (!accuracy.empty()) {
+            const auto [worst, best] = std::minmax_element(
+                accuracy.begin(), accuracy.end(), [](const auto& a, const auto& b) { return a.accuracy < b.accuracy; });
+            EXPECT_NEAR(WorstAccuracy(day), worst->accuracy, 1e-12);
+            EXPECT_NEAR(BestAccuracy(day), best->accuracy, 1e-12);
+            long long characters = 0, misses = 0;
+            for (const history::Run& run : dayRuns)
+                if (run.characters > 0 && !run.imported) {
+                    characters += run.characters;
+                    misses += run.misses;
+                }
+            EXPECT_NEAR(DayAccuracy(day), 1.0 - std::min(1.0, static_cast<double>(misses) / characters), 1e-12);
+        }
+    }
+}
+
+// A release-two file of 400 runs upgraded, then 60 runs more written: every figure the window reads
+// from the day summaries, the texts and the day confusions equals what the runs themselves give, for
+// spans that take whole days and spans that cut them, for every text and for all.
+TEST(HistoryStoreDays, TheUpgradeAndEveryRunWrittenKeepTheSummariesEqualToTheRuns)
+{
+    trainer_testing::TempFolder folder;
+    const std::string path = folder.File(kHistoryFileName);
+    constexpr std::int64_t kFirst = 1'797'000'000;
+    WriteAsVersionTwo(path, GeneratedRuns(400, kFirst, 5));
+    OpenResult opened = HistoryStore::Open(path, OpenMode::ReadWrite);
+    ASSERT_TRUE(opened.store) << opened.reason;
+    HistoryStore& store = *opened.store;
+    const std::vector<history::Run> later = GeneratedRuns(60, kFirst, 6);
+    for (const history::Run& run : later) ASSERT_TRUE(store.Add(run).ok());
+
+    constexpr std::int64_t kDay = 24 * 3600;
+    const Span spans[] = {{0, kAllTime},
+                          {kFirst + 3 * kDay + 7 * 3600, kFirst + 7 * kDay + 13 * 3600},
+                          {kFirst + 1, kFirst + 10 * kDay - 1},
+                          {kFirst + 4 * kDay, kFirst + 4 * kDay + 600},
+                          {kFirst + 20 * kDay, kFirst + 30 * kDay}};
+    for (const Program program : {Program::Korvex, Program::Zekutext}) {
+        for (const Span& span : spans) {
+            for (const std::string name : {"", "zeku001.zkt", "zeku002.zkt", "Lesson1.txt"}) {
+                SCOPED_TRACE(std::string(ProgramText(program)) + " " + std::to_string(span.fromUtc) + " " + name);
+                std::vector<history::Run> runs = store.Runs(program, span.fromUtc, span.toUtc, true);
+                if (!name.empty()) std::erase_if(runs, [&](const history::Run& run) { return run.name != name; });
+                ExpectDaysOfTheRuns(store.Days(program, span.fromUtc, span.toUtc, name), runs);
+                EXPECT_EQ(store.TopConfusions(program, span.fromUtc, span.toUtc, 10, name), TopConfusions(runs));
+            }
+        }
+        // Each text with the last title it was typed under, by start and then by the order written.
+        std::map<std::string, std::string> titles;
+        for (const history::Run& run : store.Runs(program)) {
+            std::string& title = titles[run.name];
+            if (!run.title.empty()) title = run.title;
+        }
+        std::vector<TextSummary> expected;
+        for (const auto& [name, title] : titles) expected.push_back({name, title, 0});
+        std::vector<TextSummary> texts = store.Texts(program);
+        for (TextSummary& text : texts) text.lastUtc = 0;
+        EXPECT_EQ(texts, expected);
+    }
+}
+
+// The progress window opened before the trainer has run since the update: the older file is
+// upgraded where it lies, every run kept; held by a trainer's write, it is read from a copy.
+TEST(HistoryStoreDays, AReaderUpgradesAnOlderHistoryInPlaceOrInACopy)
+{
+    trainer_testing::TempFolder folder;
+    const std::string path = folder.File(kHistoryFileName);
+    constexpr std::int64_t kFirst = 1'797'000'000;
+    const std::vector<history::Run> runs = GeneratedRuns(50, kFirst, 9);
+    std::size_t korvexRuns = 0;
+    for (const history::Run& run : runs) korvexRuns += run.program == Program::Korvex;
+    WriteAsVersionTwo(path, runs);
+    {
+        OtherConnection trainer(path);
+        ASSERT_EQ(trainer.Exec("BEGIN IMMEDIATE"), SQLITE_OK);
+        OpenResult copy = HistoryStore::Open(path, OpenMode::ReadOnly);
+        ASSERT_TRUE(copy.store) << copy.reason;
+        EXPECT_EQ(copy.store->Runs(Program::Korvex).size(), korvexRuns);
+        int days = 0;
+        for (const DaySummary& day : copy.store->Days(Program::Korvex, 0, kAllTime)) days += day.runs;
+        EXPECT_EQ(days, static_cast<int>(korvexRuns));
+        ASSERT_EQ(trainer.Exec("COMMIT"), SQLITE_OK);
+        EXPECT_EQ(trainer.Text("PRAGMA user_version"), "2") << "the file waits for a writer";
+    }
+    OpenResult reader = HistoryStore::Open(path, OpenMode::ReadOnly);
+    ASSERT_TRUE(reader.store) << reader.reason;
+    EXPECT_EQ(OtherConnection(path).Text("PRAGMA user_version"), std::to_string(kSchemaVersion));
+    EXPECT_EQ(reader.store->Runs(Program::Korvex).size(), korvexRuns);
+    int days = 0;
+    for (const DaySummary& day : reader.store->Days(Program::Korvex, 0, kAllTime)) days += day.runs;
+    EXPECT_EQ(days, static_cast<int>(korvexRuns));
+    EXPECT_FALSE(reader.store->Add(runs.front()).ok()) << "still a reader";
 }
 
 } // namespace
