@@ -84,9 +84,10 @@ TimeChart::Layout TimeChart::ComputeLayout() const
     for (const TimeSeries& series : m_series) {
         const int side = series.axis == Axis::Right ? 1 : 0;
         if (side == 1 && !series.points.empty()) layout.hasRight = true;
+        const bool range = series.style == SeriesStyle::Range;
         for (const TimePoint& point : series.points) {
-            lows[side] = std::min(lows[side], point.value);
-            highs[side] = std::max(highs[side], point.value);
+            lows[side] = std::min(lows[side], range ? std::min(point.low, point.value) : point.value);
+            highs[side] = std::max(highs[side], range ? std::max(point.high, point.value) : point.value);
         }
     }
     const qreal top = line * 1.6 + line * 1.3; // the legend, then the units above the axes
