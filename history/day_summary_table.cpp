@@ -37,6 +37,22 @@ CREATE TABLE texts(
     title_utc INTEGER NOT NULL,
     last_utc INTEGER NOT NULL,
     PRIMARY KEY(program, name)) WITHOUT ROWID;
+-- The sums of every run, for the span that holds the whole history.
+CREATE TABLE text_confusions(
+    program TEXT NOT NULL,
+    name TEXT NOT NULL,
+    expected TEXT NOT NULL,
+    typed TEXT NOT NULL,
+    count INTEGER NOT NULL,
+    PRIMARY KEY(program, name, expected, typed)) WITHOUT ROWID;
+CREATE TABLE key_totals(
+    program TEXT NOT NULL,
+    key INTEGER NOT NULL,
+    name TEXT NOT NULL,
+    trials INTEGER NOT NULL,
+    misses INTEGER NOT NULL,
+    press_ms INTEGER NOT NULL,
+    PRIMARY KEY(program, key)) WITHOUT ROWID;
 )";
 
 namespace {

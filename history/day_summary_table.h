@@ -9,8 +9,9 @@
 #include <vector>
 
 // The tables the store keeps beside the runs so that a long span reads in flat time: `day_runs`,
-// one DaySummary per program, local day and text name, and `texts`, one row per program and text
-// name with the last title it was typed under.
+// one DaySummary per program, local day and text name; `texts`, one row per program and text name
+// with the last title it was typed under; and the sums of the whole history, `text_confusions` and
+// `key_totals`.
 namespace history {
 
 // The tables as the schema's step to version 3 makes them.

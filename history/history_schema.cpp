@@ -93,7 +93,7 @@ CREATE TABLE day_confusions(
 static_assert(std::size(kUpgradeSteps) == kSchemaVersion);
 
 // The rest of the step to version 3: the day summaries and the texts, filled from the runs as
-// HistoryStore::Insert keeps them, and the confusions of each day and text.
+// HistoryStore::Insert keeps them, the confusions of each day and text, and the sums of all runs.
 int FinishVersion3(sqlite3* db)
 {
     int rc = sqlite3_exec(db, kDaySummaryTables, nullptr, nullptr, nullptr);
@@ -103,6 +103,15 @@ int FinishVersion3(sqlite3* db)
                                        Clamped("c.count", kMaxCount) +
                                        ") FROM runs r JOIN run_confusions c ON c.run_id = r.id GROUP BY 1, 2, 3, 4, 5";
         rc = sqlite3_exec(db, confusions.c_str(), nullptr, nullptr, nullptr);
+    }
+    if (rc == SQLITE_OK) {
+        const std::string totals =
+            "INSERT INTO text_confusions SELECT program, name, expected, typed, sum(count) FROM day_confusions "
+            "GROUP BY 1, 2, 3, 4; INSERT INTO key_totals SELECT r.program, d.key, max(d.name), sum(" +
+            Clamped("d.trials", kMaxCount) + "), sum(" + Clamped("d.misses", kMaxCount) + "), sum(" +
+            Clamped("d.press_ms", kMaxPressMs) + ") FROM runs r JOIN run_keys d ON d.run_id = r.id WHERE " + kSaneKey +
+            " GROUP BY 1, 2";
+        rc = sqlite3_exec(db, totals.c_str(), nullptr, nullptr, nullptr);
     }
     if (rc == SQLITE_OK) rc = FillDaySummaries(db);
     if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA user_version = 3", nullptr, nullptr, nullptr);

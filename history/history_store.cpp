@@ -128,6 +128,8 @@ constexpr const char* kTablesAndColumns[][2] = {
                  "speed_sum, speed_min, speed_max, worst_characters, worst_misses, best_characters, best_misses, "
                  "first_utc, last_utc"},
     {"texts", "program, name, title, title_utc, last_utc"},
+    {"text_confusions", "program, name, expected, typed, count"},
+    {"key_totals", "program, key, name, trials, misses, press_ms"},
 };
 
 // A database of this version lacks nothing this version made: damaged (SQLITE_CORRUPT) if it does,
@@ -447,8 +449,14 @@ WriteResult HistoryStore::Insert(const std::vector<Run>& runs)
                                 "misses = misses + excluded.misses, press_ms = press_ms + excluded.press_ms");
     Statement insertDayConfusion(db_, "INSERT INTO day_confusions(program, day, name, expected, typed, count) "
                                       "VALUES(?,?,?,?,?,?) ON CONFLICT DO UPDATE SET count = count + excluded.count");
-    for (const Statement* statement :
-         {&insertRun, &insertKey, &insertConfusion, &insertDay, &insertDayKey, &insertDayConfusion}) {
+    Statement insertTextConfusion(db_, "INSERT INTO text_confusions(program, name, expected, typed, count) "
+                                       "VALUES(?,?,?,?,?) ON CONFLICT DO UPDATE SET count = count + excluded.count");
+    Statement insertKeyTotal(db_, "INSERT INTO key_totals(program, key, name, trials, misses, press_ms) "
+                                  "VALUES(?,?,?,?,?,?) "
+                                  "ON CONFLICT DO UPDATE SET name = excluded.name, trials = trials + excluded.trials, "
+                                  "misses = misses + excluded.misses, press_ms = press_ms + excluded.press_ms");
+    for (const Statement* statement : {&insertRun, &insertKey, &insertConfusion, &insertDay, &insertDayKey,
+                                       &insertDayConfusion, &insertTextConfusion, &insertKeyTotal}) {
         if (!statement->Prepared()) return fail(statement->PrepareCode(), statement->PrepareError());
     }
     DaySummaryWriter summaries(db_);
@@ -490,6 +498,13 @@ WriteResult HistoryStore::Insert(const std::vector<Run>& runs)
             insertDayKey.Bind(6, key.misses);
             insertDayKey.Bind(7, key.pressMs);
             if (rc = insertDayKey.Execute(); rc != SQLITE_DONE) return fail(rc);
+            insertKeyTotal.Bind(1, ProgramText(run.program));
+            insertKeyTotal.Bind(2, key.key);
+            insertKeyTotal.Bind(3, key.name);
+            insertKeyTotal.Bind(4, Sane(key.trials));
+            insertKeyTotal.Bind(5, Sane(key.misses));
+            insertKeyTotal.Bind(6, std::clamp<std::int64_t>(key.pressMs, 0, kMaxPressMs));
+            if (rc = insertKeyTotal.Execute(); rc != SQLITE_DONE) return fail(rc);
         }
         for (const Confusion& confusion : run.confusions) {
             insertConfusion.Bind(1, id);
@@ -504,6 +519,12 @@ WriteResult HistoryStore::Insert(const std::vector<Run>& runs)
             insertDayConfusion.Bind(5, confusion.typed);
             insertDayConfusion.Bind(6, Sane(confusion.count));
             if (rc = insertDayConfusion.Execute(); rc != SQLITE_DONE) return fail(rc);
+            insertTextConfusion.Bind(1, ProgramText(run.program));
+            insertTextConfusion.Bind(2, run.name);
+            insertTextConfusion.Bind(3, confusion.expected);
+            insertTextConfusion.Bind(4, confusion.typed);
+            insertTextConfusion.Bind(5, Sane(confusion.count));
+            if (rc = insertTextConfusion.Execute(); rc != SQLITE_DONE) return fail(rc);
         }
         result.id = id;
     }
@@ -547,9 +568,28 @@ std::vector<Run> HistoryStore::Runs(Program program, std::int64_t fromUtc, std::
     return runs;
 }
 
+bool HistoryStore::HoldsWholeHistory(Program program, std::int64_t fromUtc, std::int64_t toUtc) const
+{
+    Statement select(db_, "SELECT min(first_utc) >= ?2 AND max(last_utc) < ?3 FROM days WHERE program = ?1");
+    BindSpan(select, 1, program, fromUtc, toUtc);
+    return select.Step() == SQLITE_ROW && select.Int(0) != 0;
+}
+
 std::vector<KeyTally> HistoryStore::KeyTotals(Program program, std::int64_t fromUtc, std::int64_t toUtc) const
 {
     std::vector<KeyTally> totals;
+    ReadTransaction snapshot(db_);
+    if (HoldsWholeHistory(program, fromUtc, toUtc)) {
+        Statement all(db_, ("SELECT key, name, " + Clamped("trials", kMaxCount) + ", " + Clamped("misses", kMaxCount) +
+                            ", " + Clamped("press_ms", 9.0e15) + " FROM key_totals WHERE program = ? AND " + kSaneKey +
+                            " ORDER BY key")
+                               .c_str());
+        all.Bind(1, ProgramText(program));
+        while (all.Step() == SQLITE_ROW)
+            if (IsSaneKey(all.Int64(0)))
+                totals.push_back({all.Int(0), all.Text(1), all.Int(2), all.Int(3), all.Int64(4)});
+        return totals;
+    }
     // Each row's press time is at most a day's, so the sum of a million rows still fits 64 bits.
     Statement select(
         db_,
@@ -570,6 +610,18 @@ std::vector<Confusion> HistoryStore::TopConfusions(Program program, std::int64_t
                                                    const std::string& name) const
 {
     std::vector<Confusion> top;
+    ReadTransaction snapshot(db_);
+    if (HoldsWholeHistory(program, fromUtc, toUtc)) {
+        Statement all(db_, ("SELECT expected, typed, " + SumOf(Clamped("count", kMaxCount)) +
+                            " AS n FROM text_confusions WHERE program = ?1 AND (?3 = '' OR name = ?3)"
+                            " GROUP BY expected, typed HAVING n > 0 ORDER BY n DESC, expected, typed LIMIT ?2")
+                               .c_str());
+        all.Bind(1, ProgramText(program));
+        all.Bind(2, count);
+        all.Bind(3, name);
+        while (all.Step() == SQLITE_ROW) top.push_back({all.Text(0), all.Text(1), all.Int(2)});
+        return top;
+    }
     Statement select(db_,
                      ("SELECT expected, typed, " + SumOf("count") + " AS n FROM (" +
                       SpanRows("s.expected, s.typed, " + Clamped("s.count", kMaxCount) + " AS count", "day_confusions",

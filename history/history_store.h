@@ -112,7 +112,8 @@ public:
     // Every text of the program's history, by name.
     std::vector<TextSummary> Texts(Program program) const;
 
-    // Sums over the runs of `program` in the span, done by SQLite for speed with years of history:
+    // Sums over the runs of `program` in the span, done by SQLite for speed with years of history (a
+    // span holding the whole history from the sums of all runs, another by day):
     // each key's trials and misses (by key index), the `count` most frequent confusions (most first,
     // ties by expected, then typed), and one key's trials and misses per local day.
     // Every figure read, here and in Runs, is clamped to 0 … its bound in history_stats.h (a row of
@@ -131,6 +132,8 @@ public:
 
 private:
     HistoryStore(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
+    // Whether every day of the program's history lies inside the span: its sums of all runs answer it.
+    bool HoldsWholeHistory(Program program, std::int64_t fromUtc, std::int64_t toUtc) const;
     WriteResult Insert(const std::vector<Run>& runs);
 
     sqlite3* db_;

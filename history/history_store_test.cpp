@@ -205,7 +205,7 @@ TEST(HistoryStore, NewDatabaseHasTheCurrentSchemaInWalMode)
     EXPECT_EQ(other.Text("PRAGMA journal_mode"), "wal");
     EXPECT_EQ(other.Text("SELECT group_concat(name, ' ') FROM (SELECT name FROM sqlite_schema WHERE type = 'table' "
                          "ORDER BY name)"),
-              "day_confusions day_keys day_runs days run_confusions run_keys runs texts");
+              "day_confusions day_keys day_runs days key_totals run_confusions run_keys runs text_confusions texts");
 }
 
 TEST(HistoryStore, RunsAreReadBackWithTheirKeysAndConfusionsPerProgramAndSpan)
@@ -594,6 +594,12 @@ TEST(HistoryStore, HostileFiguresAreClampedAndSumsDoNotOverflow)
         INSERT INTO day_keys SELECT program, day, 66, 'B', 'x', 9e999, x'00' FROM days;
         UPDATE day_confusions SET count = 9223372036854775807;
         INSERT INTO day_confusions SELECT program, day, 'Lesson1.txt', 'A', 'D', -7 FROM days;
+        UPDATE key_totals SET trials = 9223372036854775807, misses = -1, press_ms = 9223372036854775807;
+        INSERT INTO key_totals VALUES ('korvex', 66, 'B', 'x', 9e999, x'00');
+        UPDATE text_confusions SET count = 9223372036854775807;
+        INSERT INTO text_confusions VALUES ('korvex', 'Lesson1.txt', 'A', 'D', -7);
+        -- A day far ahead, so that a span can hold the first day whole without the whole history.
+        INSERT INTO days VALUES ('korvex', '2100-01-01', 4102444800, 4102444800);
     )"),
               SQLITE_OK)
         << sqlite3_errmsg(other.db);
@@ -626,17 +632,23 @@ TEST(HistoryStore, HostileFiguresAreClampedAndSumsDoNotOverflow)
     EXPECT_TRUE(runs[4].keys.empty()) << "a key index no int holds, or no number at all, is no key";
     EXPECT_EQ(runs[2].confusions, (std::vector<Confusion>{{"A", "S", kMaxCount}}));
 
-    // The whole day from its day sums; a span that cuts the day from the runs' own rows.
+    // The whole history from the sums of all runs, within what 64 bits sum of a day's press times.
     EXPECT_EQ(store.KeyTotals(Program::Korvex, 0, kAllTime),
+              (std::vector<KeyTally>{{65, "A", kMaxCount, 0, 9'000'000'000'000'000}, {66, "B", 0, kMaxCount}}));
+    EXPECT_EQ(store.TopConfusions(Program::Korvex, 0, kAllTime), (std::vector<Confusion>{{"A", "S", kMaxCount}}));
+    // The whole day from its day sums; a span that cuts the day from the runs' own rows.
+    constexpr std::int64_t kBeforeTheDayAhead = 4'000'000'000;
+    EXPECT_EQ(store.KeyTotals(Program::Korvex, 0, kBeforeTheDayAhead),
               (std::vector<KeyTally>{{65, "A", kMaxCount, 0, kMaxPressMs}, {66, "B", 0, kMaxCount}}));
     EXPECT_EQ(store.KeyTotals(Program::Korvex, 1001, kAllTime),
               (std::vector<KeyTally>{{65, "A", 2 * kMaxCount, kMaxCount, kMaxPressMs}}));
-    EXPECT_EQ(store.TopConfusions(Program::Korvex, 0, kAllTime), (std::vector<Confusion>{{"A", "S", kMaxCount}}))
+    EXPECT_EQ(store.TopConfusions(Program::Korvex, 0, kBeforeTheDayAhead),
+              (std::vector<Confusion>{{"A", "S", kMaxCount}}))
         << "counts below one are no confusion";
     EXPECT_EQ(store.TopConfusions(Program::Korvex, 1001, kAllTime),
               (std::vector<Confusion>{{"A", "S", 2 * kMaxCount}}));
     // One key's days alike: the whole day from its day sums, a cut one from the runs' rows.
-    const std::vector<KeyDay> days = store.KeyDays(Program::Korvex, 65, 0, kAllTime);
+    const std::vector<KeyDay> days = store.KeyDays(Program::Korvex, 65, 0, kBeforeTheDayAhead);
     ASSERT_EQ(days.size(), 1u);
     EXPECT_EQ(days[0].trials, kMaxCount);
     EXPECT_EQ(days[0].misses, 0);
@@ -732,6 +744,10 @@ std::vector<history::Run> GeneratedRuns(int count, std::int64_t firstUtc, unsign
         run.speed = static_cast<double>(random() % 4000) / 7;
         run.confusions = {
             {std::string(1, static_cast<char>('a' + random() % 3)), "x", 1 + static_cast<int>(random() % 3)}};
+        if (run.program == Program::Korvex)
+            for (int key = 65 + static_cast<int>(random() % 3); key < 69; ++key)
+                run.keys.push_back({key, std::string(1, static_cast<char>(key)), 1 + static_cast<int>(random() % 9),
+                                    static_cast<int>(random() % 3), static_cast<std::int64_t>(random() % 5000)});
         runs.push_back(std::move(run));
     }
     return runs;
@@ -812,6 +828,9 @@ TEST(HistoryStoreDays, TheUpgradeAndEveryRunWrittenKeepTheSummariesEqualToTheRun
                 if (!name.empty()) std::erase_if(runs, [&](const history::Run& run) { return run.name != name; });
                 ExpectDaysOfTheRuns(store.Days(program, span.fromUtc, span.toUtc, name), runs);
                 EXPECT_EQ(store.TopConfusions(program, span.fromUtc, span.toUtc, 10, name), TopConfusions(runs));
+                if (name.empty()) {
+                    EXPECT_EQ(store.KeyTotals(program, span.fromUtc, span.toUtc), SumKeyTallies(runs));
+                }
             }
         }
         // Each text with the last title it was typed under, by start and then by the order written.
