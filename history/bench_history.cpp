@@ -1,7 +1,8 @@
 // The history database of a new learner, of three years and of many years: 100, 20 000 and 200 000
 // Korvex runs made as the trainer makes them. Writing one run, opening the history and reading what
 // the progress window reads for each span are stated as ratios to an empty transaction on the same
-// database, of the same size, in the same run.
+// database, of the same size, in the same run; writing a run also as a ratio to the transaction that
+// writes one row, the least a write that lasts costs.
 #include "history/bench_histories.h"
 #include "history/history_stats.h"
 #include "history/history_store.h"
@@ -33,6 +34,8 @@ public:
         reader_ = HistoryStore::Open(path, OpenMode::ReadOnly).store;
         sqlite3_open(path.c_str(), &floor_);
         sqlite3_busy_timeout(floor_, 1000);
+        // The smallest write that lasts: one row into a table of one column, in the same file.
+        sqlite3_exec(floor_, "CREATE TABLE IF NOT EXISTS floor_rows(x)", nullptr, nullptr, nullptr);
     }
     ~FilledHistory() { sqlite3_close(floor_); }
 
@@ -55,23 +58,36 @@ FilledHistory& History(int runs)
     return *history;
 }
 
-// What the progress window reads for a span: the runs, their key and confusion sums, and the span before.
+// What the progress window reads for a span: its days, its runs when it draws them one by one, the
+// key and confusion sums, and the span before.
 std::size_t ReadSpan(const HistoryStore& store, Span span)
 {
-    const std::vector<history::Run> runs = store.Runs(Program::Korvex, span.fromUtc, span.toUtc);
+    constexpr int kMostRunsDrawn = 2000; // as the window's
+    const std::vector<DaySummary> days = store.Days(Program::Korvex, span.fromUtc, span.toUtc);
+    int count = 0;
+    for (const DaySummary& day : days) count += day.runs;
+    std::vector<history::Run> runs;
+    if (count <= kMostRunsDrawn) runs = store.Runs(Program::Korvex, span.fromUtc, span.toUtc);
     const Span before = SpanBefore(span);
     const auto ratios = KeyMissRatios(store.KeyTotals(Program::Korvex, span.fromUtc, span.toUtc),
                                       store.KeyTotals(Program::Korvex, before.fromUtc, before.toUtc));
     const auto confusions = store.TopConfusions(Program::Korvex, span.fromUtc, span.toUtc);
     const auto trend = SpeedTrend(runs);
-    const auto days = DailyTotals(runs);
-    return runs.size() + ratios.size() + confusions.size() + trend.size() + days.size();
+    return days.size() + runs.size() + ratios.size() + confusions.size() + trend.size();
 }
 
 void BM_EmptyTransaction(benchmark::State& state)
 {
     sqlite3* db = History(static_cast<int>(state.range(0))).FloorConnection();
     for (auto _ : state) benchmark::DoNotOptimize(sqlite3_exec(db, "BEGIN; COMMIT", nullptr, nullptr, nullptr));
+}
+
+void BM_OneRowTransaction(benchmark::State& state)
+{
+    sqlite3* db = History(static_cast<int>(state.range(0))).FloorConnection();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            sqlite3_exec(db, "BEGIN IMMEDIATE; INSERT INTO floor_rows VALUES(1); COMMIT", nullptr, nullptr, nullptr));
 }
 
 // A run as a trainer writes it at its end, dated before the spans read so that they stay as they are.
@@ -110,6 +126,11 @@ void EachSizeAndSpan(benchmark::internal::Benchmark* benchmark)
         for (const int days : {7, 30, 0}) benchmark->Args({runs, days});
 }
 
+BENCHMARK(BM_OneRowTransaction)
+    ->Apply(EachSize)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_EmptyTransaction)
     ->Apply(EachSize)
     ->Unit(benchmark::kMicrosecond)
@@ -146,7 +167,12 @@ public:
             const std::string size = name.second.substr(0, name.second.find('/'));
             const auto floor = medians_.find({"BM_EmptyTransaction", size});
             if (floor == medians_.end() || floor->second <= 0) continue;
-            std::printf("  %-34s %10.1f x\n", (name.first + "/" + name.second).c_str(), median / floor->second);
+            std::printf("  %-34s %10.1f x", (name.first + "/" + name.second).c_str(), median / floor->second);
+            // A write also against the least a write that lasts costs.
+            const auto row = medians_.find({"BM_OneRowTransaction", size});
+            if (name.first == "BM_WriteOneRun" && row != medians_.end() && row->second > 0)
+                std::printf("   %6.1f x a one-row transaction", median / row->second);
+            std::printf("\n");
         }
     }
 
