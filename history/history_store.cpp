@@ -414,11 +414,72 @@ OpenResult HistoryStore::Open(const std::string& path, OpenMode mode)
     return result;
 }
 
-HistoryStore::~HistoryStore() { sqlite3_close_v2(db_); }
+HistoryStore::HistoryStore(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
+
+HistoryStore::~HistoryStore()
+{
+    writes_.reset(); // its statements before the connection
+    sqlite3_close_v2(db_);
+}
 
 WriteResult HistoryStore::Add(const Run& run) { return Insert({run}); }
 
 WriteResult HistoryStore::AddAll(const std::vector<Run>& runs) { return Insert(runs); }
+
+// The statements of a write, prepared once for the store's life: preparing them took as long as
+// writing a run.
+struct HistoryStore::Writes {
+    explicit Writes(sqlite3* db)
+        : insertRun(db, "INSERT INTO runs(start_utc, start_local, program, kind, name, title, seconds, "
+                        "characters, misses, speed, aborted, imported) VALUES(?,?,?,?,?,?,?,?,?,?,?,?)"),
+          insertKey(db, "INSERT INTO run_keys(run_id, key, name, trials, misses, press_ms) VALUES(?,?,?,?,?,?) "
+                        "ON CONFLICT DO UPDATE SET trials = trials + excluded.trials, "
+                        "misses = misses + excluded.misses, press_ms = press_ms + excluded.press_ms"),
+          insertConfusion(db, "INSERT INTO run_confusions(run_id, expected, typed, count) VALUES(?,?,?,?) "
+                              "ON CONFLICT DO UPDATE SET count = count + excluded.count"),
+          insertDay(db, "INSERT INTO days(program, day, first_utc, last_utc) VALUES(?1, ?2, ?3, ?3) "
+                        "ON CONFLICT DO UPDATE SET first_utc = min(first_utc, excluded.first_utc), "
+                        "last_utc = max(last_utc, excluded.last_utc)"),
+          insertDayKey(db, "INSERT INTO day_keys(program, day, key, name, trials, misses, press_ms) "
+                           "VALUES(?,?,?,?,?,?,?) "
+                           "ON CONFLICT DO UPDATE SET name = excluded.name, trials = trials + excluded.trials, "
+                           "misses = misses + excluded.misses, press_ms = press_ms + excluded.press_ms"),
+          insertDayConfusion(db, "INSERT INTO day_confusions(program, day, name, expected, typed, count) "
+                                 "VALUES(?,?,?,?,?,?) ON CONFLICT DO UPDATE SET count = count + excluded.count"),
+          insertTextConfusion(db, "INSERT INTO text_confusions(program, name, expected, typed, count) "
+                                  "VALUES(?,?,?,?,?) ON CONFLICT DO UPDATE SET count = count + excluded.count"),
+          insertKeyTotal(db, "INSERT INTO key_totals(program, key, name, trials, misses, press_ms) "
+                             "VALUES(?,?,?,?,?,?) "
+                             "ON CONFLICT DO UPDATE SET name = excluded.name, trials = trials + excluded.trials, "
+                             "misses = misses + excluded.misses, press_ms = press_ms + excluded.press_ms"),
+          summaries(db)
+    {
+    }
+
+    // SQLITE_OK, or the first statement's that could not be prepared, with SQLite's words.
+    int PrepareCode(std::string& error) const
+    {
+        for (const Statement* statement : {&insertRun, &insertKey, &insertConfusion, &insertDay, &insertDayKey,
+                                           &insertDayConfusion, &insertTextConfusion, &insertKeyTotal}) {
+            if (!statement->Prepared()) {
+                error = statement->PrepareError();
+                return statement->PrepareCode();
+            }
+        }
+        error = summaries.PrepareError();
+        return summaries.PrepareCode();
+    }
+
+    Statement insertRun;
+    Statement insertKey;
+    Statement insertConfusion;
+    Statement insertDay;
+    Statement insertDayKey;
+    Statement insertDayConfusion;
+    Statement insertTextConfusion;
+    Statement insertKeyTotal;
+    DaySummaryWriter summaries;
+};
 
 WriteResult HistoryStore::Insert(const std::vector<Run>& runs)
 {
@@ -433,34 +494,21 @@ WriteResult HistoryStore::Insert(const std::vector<Run>& runs)
     };
     int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return fail(rc);
-    Statement insertRun(db_, "INSERT INTO runs(start_utc, start_local, program, kind, name, title, seconds, "
-                             "characters, misses, speed, aborted, imported) VALUES(?,?,?,?,?,?,?,?,?,?,?,?)");
-    Statement insertKey(db_, "INSERT INTO run_keys(run_id, key, name, trials, misses, press_ms) VALUES(?,?,?,?,?,?) "
-                             "ON CONFLICT DO UPDATE SET trials = trials + excluded.trials, "
-                             "misses = misses + excluded.misses, press_ms = press_ms + excluded.press_ms");
-    Statement insertConfusion(db_, "INSERT INTO run_confusions(run_id, expected, typed, count) VALUES(?,?,?,?) "
-                                   "ON CONFLICT DO UPDATE SET count = count + excluded.count");
-    Statement insertDay(db_, "INSERT INTO days(program, day, first_utc, last_utc) VALUES(?1, ?2, ?3, ?3) "
-                             "ON CONFLICT DO UPDATE SET first_utc = min(first_utc, excluded.first_utc), "
-                             "last_utc = max(last_utc, excluded.last_utc)");
-    Statement insertDayKey(db_, "INSERT INTO day_keys(program, day, key, name, trials, misses, press_ms) "
-                                "VALUES(?,?,?,?,?,?,?) "
-                                "ON CONFLICT DO UPDATE SET name = excluded.name, trials = trials + excluded.trials, "
-                                "misses = misses + excluded.misses, press_ms = press_ms + excluded.press_ms");
-    Statement insertDayConfusion(db_, "INSERT INTO day_confusions(program, day, name, expected, typed, count) "
-                                      "VALUES(?,?,?,?,?,?) ON CONFLICT DO UPDATE SET count = count + excluded.count");
-    Statement insertTextConfusion(db_, "INSERT INTO text_confusions(program, name, expected, typed, count) "
-                                       "VALUES(?,?,?,?,?) ON CONFLICT DO UPDATE SET count = count + excluded.count");
-    Statement insertKeyTotal(db_, "INSERT INTO key_totals(program, key, name, trials, misses, press_ms) "
-                                  "VALUES(?,?,?,?,?,?) "
-                                  "ON CONFLICT DO UPDATE SET name = excluded.name, trials = trials + excluded.trials, "
-                                  "misses = misses + excluded.misses, press_ms = press_ms + excluded.press_ms");
-    for (const Statement* statement : {&insertRun, &insertKey, &insertConfusion, &insertDay, &insertDayKey,
-                                       &insertDayConfusion, &insertTextConfusion, &insertKeyTotal}) {
-        if (!statement->Prepared()) return fail(statement->PrepareCode(), statement->PrepareError());
+    if (!writes_) writes_ = std::make_unique<Writes>(db_);
+    std::string prepareError;
+    if (const int prepared = writes_->PrepareCode(prepareError); prepared != SQLITE_OK) {
+        writes_.reset(); // prepared again at the next write, once the schema is whole again
+        return fail(prepared, prepareError);
     }
-    DaySummaryWriter summaries(db_);
-    if (summaries.PrepareCode() != SQLITE_OK) return fail(summaries.PrepareCode(), summaries.PrepareError());
+    Statement& insertRun = writes_->insertRun;
+    Statement& insertKey = writes_->insertKey;
+    Statement& insertConfusion = writes_->insertConfusion;
+    Statement& insertDay = writes_->insertDay;
+    Statement& insertDayKey = writes_->insertDayKey;
+    Statement& insertDayConfusion = writes_->insertDayConfusion;
+    Statement& insertTextConfusion = writes_->insertTextConfusion;
+    Statement& insertKeyTotal = writes_->insertKeyTotal;
+    DaySummaryWriter& summaries = writes_->summaries;
     for (const Run& run : runs) {
         insertRun.Bind(1, run.startUtc);
         insertRun.Bind(2, run.startLocal);

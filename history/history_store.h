@@ -131,12 +131,14 @@ public:
     const std::string& File() const { return path_; }
 
 private:
-    HistoryStore(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
+    HistoryStore(sqlite3* db, std::string path);
     // Whether every day of the program's history lies inside the span: its sums of all runs answer it.
     bool HoldsWholeHistory(Program program, std::int64_t fromUtc, std::int64_t toUtc) const;
     WriteResult Insert(const std::vector<Run>& runs);
 
+    struct Writes;
     sqlite3* db_;
+    std::unique_ptr<Writes> writes_;
     std::string path_;
 };
 
