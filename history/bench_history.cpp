@@ -62,7 +62,7 @@ FilledHistory& History(int runs)
 // key and confusion sums, and the span before.
 std::size_t ReadSpan(const HistoryStore& store, Span span)
 {
-    constexpr int kMostRunsDrawn = 2000; // as the window's
+    constexpr int kMostRunsDrawn = 1000; // as the window's
     const std::vector<DaySummary> days = store.Days(Program::Korvex, span.fromUtc, span.toUtc);
     int count = 0;
     for (const DaySummary& day : days) count += day.runs;

@@ -34,9 +34,9 @@ namespace progress {
 // the same time and memory at any size of the history.
 class ProgressWindow : public QWidget {
 public:
-    // About two runs per pixel column of the speed chart of a full-screen window: more than this
-    // many would only overdraw each other.
-    static constexpr int kMostRunsDrawn = 2000;
+    // About one run per pixel column of the speed chart of a full-screen window: more would only
+    // overdraw each other, and cost the window's opening its speed at 30 days of a busy learner.
+    static constexpr int kMostRunsDrawn = 1000;
 
     // `store` may be null when there is no history yet; `nowUtc` is the end of every span.
     ProgressWindow(const history::HistoryStore* store, history::Program program,
