@@ -289,13 +289,13 @@ void ProgressWindow::ShowSpeedsByRun()
     m_speedChart->SetSeries({std::move(speeds), std::move(trend), std::move(accuracy)});
 }
 
-// Each day a stroke from its slowest to its fastest run and from its least to its most accurate,
-// and its mean speed as the line, placed at its runs' middle among the span's runs.
+// Each day a stroke from its slowest to its fastest run, its mean speed as the line and its accuracy
+// over all its keystrokes as a dot, placed at its runs' middle among the span's runs.
 void ProgressWindow::ShowSpeedsByDay()
 {
     TimeSeries speeds{QStringLiteral("速度 (1日の最低〜最高)"), kColorSpeed, SeriesStyle::Range, Axis::Left, {}};
     TimeSeries mean{QStringLiteral("1日の平均"), kColorTrend, SeriesStyle::Line, Axis::Left, {}};
-    TimeSeries accuracy{QStringLiteral("正確さ"), kColorAccuracy, SeriesStyle::Range, Axis::Right, {}};
+    TimeSeries accuracy{QStringLiteral("正確さ (1日)"), kColorAccuracy, SeriesStyle::Dots, Axis::Right, {}};
     double before = 0; // runs before the day
     for (const history::DaySummary& day : m_dayRuns) {
         const std::int64_t middle = day.firstUtc + (day.lastUtc - day.firstUtc) / 2;
@@ -305,10 +305,9 @@ void ProgressWindow::ShowSpeedsByDay()
             speeds.points.push_back({middle, history::MeanSpeed(day), place, day.speedMin, day.speedMax});
             mean.points.push_back({middle, history::MeanSpeed(day), place});
         }
-        if (day.judged > 0)
-            accuracy.points.push_back({middle, history::DayAccuracy(day) * 100, place,
-                                       history::WorstAccuracy(day) * 100, history::BestAccuracy(day) * 100});
+        if (day.judged > 0) accuracy.points.push_back({middle, history::DayAccuracy(day) * 100, place});
     }
+    speeds.daily = mean.daily = accuracy.daily = true;
     m_speedChart->SetSeries({std::move(speeds), std::move(mean), std::move(accuracy)});
 }
 

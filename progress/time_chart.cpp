@@ -268,12 +268,12 @@ QString TimeChart::HoverText() const
     const TimePoint& point = series.points[m_hoverIndex];
     const ValueAxis& axis = series.axis == Axis::Right ? m_rightAxis : m_leftAxis;
     const QString unit = axis.valueUnit.isEmpty() ? axis.unit : axis.valueUnit;
-    const bool day = series.style == SeriesStyle::Range;
+    const bool day = series.daily || series.style == SeriesStyle::Range;
     QString when = QDateTime::fromSecsSinceEpoch(point.utc).toString(day ? QStringLiteral("yyyy/M/d")
                                                                          : QStringLiteral("yyyy/M/d H:mm"));
     if (m_xAxis == XAxis::ByRun && !day) when += QStringLiteral(" (%1回目)").arg(std::llround(point.run));
     QString value = QString::number(point.value, 'f', 1);
-    if (day)
+    if (series.style == SeriesStyle::Range)
         value +=
             QStringLiteral(" (%1〜%2)").arg(QString::number(point.low, 'f', 1), QString::number(point.high, 'f', 1));
     return QStringLiteral("%1  %2 %3 %4").arg(when, series.caption, value, unit);
@@ -298,7 +298,7 @@ void TimeChart::DrawXAxis(QPainter& painter, const Layout& layout) const
     if (m_xAxis == XAxis::ByRun) {
         const int maxMarks = std::max(2, static_cast<int>(plot.width() / (line * 5)));
         for (const double tick : ValueTicks(std::max(1.0, layout.firstRun), layout.lastRun, maxMarks)) {
-            if (tick < layout.firstRun || tick > layout.lastRun || tick != std::floor(tick)) continue;
+            if (tick < std::max(1.0, layout.firstRun) || tick > layout.lastRun || tick != std::floor(tick)) continue;
             marks.emplace_back(ToX(layout, TimePoint{0, 0, tick}), QStringLiteral("%1回目").arg(tick, 0, 'f', 0));
         }
         DrawTimeAxis(painter, plot, marks);
@@ -372,9 +372,13 @@ void TimeChart::DrawSeries(QPainter& painter, const Layout& layout, const TimeSe
         painter.save();
         painter.setRenderHint(QPainter::Antialiasing, !dense);
         painter.setPen(QPen(series.color, dense ? 1.0 : line * 0.3, Qt::SolidLine, dense ? Qt::FlatCap : Qt::RoundCap));
-        for (const Stroke& stroke : strokes)
-            painter.drawLine(QPointF(stroke.x, stroke.top),
-                             QPointF(stroke.x, std::max(stroke.bottom, stroke.top + 0.5)));
+        // A day of one run is a short stroke around it, still seen among the long ones.
+        const qreal shortest = line * 0.25;
+        for (const Stroke& stroke : strokes) {
+            const qreal middle = (stroke.top + stroke.bottom) / 2;
+            const qreal half = std::max((stroke.bottom - stroke.top) / 2, shortest / 2);
+            painter.drawLine(QPointF(stroke.x, middle - half), QPointF(stroke.x, middle + half));
+        }
         painter.restore();
         return;
     }

@@ -32,6 +32,7 @@ struct TimeSeries {
     SeriesStyle style = SeriesStyle::Dots;
     Axis axis = Axis::Left;
     std::vector<TimePoint> points;
+    bool daily = false; // each point stands for a day: the label under the pointer names the date alone
 };
 
 // How one value axis is labelled and bounded.
