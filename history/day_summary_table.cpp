@@ -3,6 +3,7 @@
 #include "history/clamped_sql.h"
 #include "history/run_rows.h"
 
+#include <algorithm>
 #include <map>
 #include <tuple>
 
@@ -72,9 +73,6 @@ constexpr const char* kWriteText =
 
 constexpr std::int64_t kNoTitle = std::numeric_limits<std::int64_t>::min();
 
-// Beyond any sum of a day's runs: a number is kept as it is for ClampDay, anything else is 0.
-std::string Figure(const std::string& column) { return Clamped("s." + column, 9.0e15); }
-
 int WriteText(Statement& text, const Run& run)
 {
     text.Bind(1, ProgramText(run.program));
@@ -89,31 +87,31 @@ int WriteText(Statement& text, const Run& run)
 
 std::string DaySummaryColumns()
 {
-    std::string columns = "s.day";
-    for (const char* column :
-         {"runs", "finished", "seconds", "characters", "judged", "judged_characters", "misses", "speed_sum",
-          "speed_min", "speed_max", "worst_characters", "worst_misses", "best_characters", "best_misses"})
-        columns += ", " + Figure(column);
-    return columns + ", s.first_utc, s.last_utc";
+    return "s.day, s.runs, s.finished, s.seconds, s.characters, s.judged, s.judged_characters, s.misses, "
+           "s.speed_sum, s.speed_min, s.speed_max, s.worst_characters, s.worst_misses, s.best_characters, "
+           "s.best_misses, s.first_utc, s.last_utc";
 }
 
 DaySummary DaySummaryFrom(const Statement& select, int first)
 {
-    auto count = [&](int column) {
-        return static_cast<int>(std::min<std::int64_t>(select.Int64(first + column), kMaxCount));
+    // As Clamped() reads a figure: a number as it is (ClampDay bounds it), anything else as 0.
+    auto whole = [&](int column) -> std::int64_t {
+        return select.IsNumber(first + column) ? select.Int64(first + column) : 0;
     };
+    auto real = [&](int column) { return select.IsNumber(first + column) ? select.Double(first + column) : 0.0; };
+    auto count = [&](int column) { return static_cast<int>(std::clamp<std::int64_t>(whole(column), -1, kMaxCount)); };
     DaySummary day;
     day.date = select.Text(first);
     day.runs = count(1);
     day.finished = count(2);
-    day.seconds = select.Double(first + 3);
-    day.characters = select.Int64(first + 4);
+    day.seconds = real(3);
+    day.characters = whole(4);
     day.judged = count(5);
-    day.judgedCharacters = select.Int64(first + 6);
-    day.misses = select.Int64(first + 7);
-    day.speedSum = select.Double(first + 8);
-    day.speedMin = select.Double(first + 9);
-    day.speedMax = select.Double(first + 10);
+    day.judgedCharacters = whole(6);
+    day.misses = whole(7);
+    day.speedSum = real(8);
+    day.speedMin = real(9);
+    day.speedMax = real(10);
     day.worstCharacters = count(11);
     day.worstMisses = count(12);
     day.bestCharacters = count(13);

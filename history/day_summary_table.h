@@ -41,8 +41,9 @@ private:
 // or an error code.
 int FillDaySummaries(sqlite3* db);
 
-// The columns of a `day_runs` row (alias s) from `day` on, each figure clamped, and the summary
-// made of them (ClampDay keeps the sums within what the day's runs could add up to).
+// The columns of a `day_runs` row (alias s) from `day` on, and the summary made of them: a figure
+// that is no number counts as 0, and ClampDay keeps the sums within what the day's runs could add
+// up to.
 std::string DaySummaryColumns();
 DaySummary DaySummaryFrom(const Statement& select, int first);
 

@@ -598,6 +598,7 @@ TEST(HistoryStore, HostileFiguresAreClampedAndSumsDoNotOverflow)
         INSERT INTO key_totals VALUES ('korvex', 66, 'B', 'x', 9e999, x'00');
         UPDATE text_confusions SET count = 9223372036854775807;
         INSERT INTO text_confusions VALUES ('korvex', 'Lesson1.txt', 'A', 'D', -7);
+        UPDATE day_runs SET seconds = 9e999, characters = 'many', speed_sum = -1, speed_max = 9e999, misses = x'01';
         -- A day far ahead, so that a span can hold the first day whole without the whole history.
         INSERT INTO days VALUES ('korvex', '2100-01-01', 4102444800, 4102444800);
     )"),
@@ -647,6 +648,15 @@ TEST(HistoryStore, HostileFiguresAreClampedAndSumsDoNotOverflow)
         << "counts below one are no confusion";
     EXPECT_EQ(store.TopConfusions(Program::Korvex, 1001, kAllTime),
               (std::vector<Confusion>{{"A", "S", 2 * kMaxCount}}));
+    // The day's summary read back within what its runs could add up to.
+    const std::vector<DaySummary> summaries = store.Days(Program::Korvex, 0, kBeforeTheDayAhead);
+    ASSERT_EQ(summaries.size(), 1u);
+    EXPECT_EQ(summaries[0].runs, 1);
+    EXPECT_EQ(summaries[0].seconds, kMaxRunSeconds);
+    EXPECT_EQ(summaries[0].characters, 0);
+    EXPECT_EQ(summaries[0].misses, 0);
+    EXPECT_EQ(summaries[0].speedSum, 0);
+    EXPECT_EQ(summaries[0].speedMax, kMaxSpeed);
     // One key's days alike: the whole day from its day sums, a cut one from the runs' rows.
     const std::vector<KeyDay> days = store.KeyDays(Program::Korvex, 65, 0, kBeforeTheDayAhead);
     ASSERT_EQ(days.size(), 1u);

@@ -50,6 +50,12 @@ public:
     }
 
     std::int64_t Int64(int column) const { return sqlite3_column_int64(stmt_, column); }
+    // Whether the column holds a number (an integer or a real), not text, a blob or NULL.
+    bool IsNumber(int column) const
+    {
+        const int type = sqlite3_column_type(stmt_, column);
+        return type == SQLITE_INTEGER || type == SQLITE_FLOAT;
+    }
     int Int(int column) const { return sqlite3_column_int(stmt_, column); }
     double Double(int column) const { return sqlite3_column_double(stmt_, column); }
     std::string Text(int column) const

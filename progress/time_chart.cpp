@@ -334,12 +334,26 @@ void TimeChart::DrawSeries(QPainter& painter, const Layout& layout, const TimeSe
             return QPointF(ToX(layout, point), scale.ToY(plot, point.value));
         });
         m_drawnPoints += vertices.size();
-        QPainterPath path;
-        if (!vertices.empty()) path.addPolygon(QPolygonF(QList<QPointF>(vertices.begin(), vertices.end())));
-        // In logical pixels, so that the line grows with the display scale.
-        painter.setPen(QPen(series.color, DataLineWidth(font()), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        // In logical pixels, so that the line grows with the display scale. A line of years zigzags
+        // in every pixel column: drawn as thin unsmoothed strokes it looks the same and takes a small
+        // part of the time.
+        const bool dense = static_cast<qreal>(vertices.size()) > plot.width();
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing, !dense);
         painter.setBrush(Qt::NoBrush);
-        painter.drawPath(path);
+        if (dense) {
+            // Two one-pixel strokes side by side: the rasterizer draws them as lines, not as areas.
+            QPen pen(series.color, 0);
+            pen.setCosmetic(true);
+            painter.setPen(pen);
+            QPolygonF polyline(QList<QPointF>(vertices.begin(), vertices.end()));
+            painter.drawPolyline(polyline);
+            painter.drawPolyline(polyline.translated(0, 1));
+        } else {
+            painter.setPen(QPen(series.color, DataLineWidth(font()), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            painter.drawPolyline(vertices.data(), static_cast<int>(vertices.size()));
+        }
+        painter.restore();
         return;
     }
     std::vector<QPointF> positions;
