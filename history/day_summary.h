@@ -37,7 +37,7 @@ struct DaySummary {
 
 // Adds one run (its figures clamped as the store reads them) to the summary of its day.
 void AddRun(DaySummary& day, const Run& run);
-// Adds the summary of another text's runs of the same day (or of a part of it).
+// Adds the summary of another text's runs of the same day, or of some of its runs.
 void AddDay(DaySummary& day, const DaySummary& other);
 // Keeps every figure of a summary read from the file within what its runs could add up to.
 void ClampDay(DaySummary& day);

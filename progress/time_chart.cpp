@@ -335,8 +335,8 @@ void TimeChart::DrawSeries(QPainter& painter, const Layout& layout, const TimeSe
         });
         m_drawnPoints += vertices.size();
         // In logical pixels, so that the line grows with the display scale. A line of years zigzags
-        // in every pixel column: drawn as thin unsmoothed strokes it looks the same and takes a small
-        // part of the time.
+        // in every pixel column: drawn as thin unsmoothed strokes it looks the same and takes a
+        // fraction of the time.
         const bool dense = static_cast<qreal>(vertices.size()) > plot.width();
         painter.save();
         painter.setRenderHint(QPainter::Antialiasing, !dense);
