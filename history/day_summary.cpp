@@ -38,7 +38,7 @@ void AddRun(DaySummary& day, const Run& run)
         one.finished = 1;
         one.speedSum = one.speedMin = one.speedMax = Sane(run.speed, kMaxSpeed);
     }
-    if (one.characters > 0 && !run.imported) {
+    if (!run.imported && one.characters + Sane(run.misses) > 0) { // a run with keystrokes, as Accuracy() takes it
         one.judged = 1;
         one.judgedCharacters = one.characters;
         one.misses = Sane(run.misses);
@@ -100,13 +100,7 @@ void ClampDay(DaySummary& day)
         *count = Sane(*count);
 }
 
-double AccuracyOf(long long characters, long long misses)
-{
-    // As Accuracy() plots a run: 1 − misses / characters, never below zero.
-    if (characters <= 0) return 0;
-    const double share = static_cast<double>(std::max(misses, 0LL)) / static_cast<double>(characters);
-    return 1.0 - std::min(share, 1.0);
-}
+double AccuracyOf(long long characters, long long misses) { return KeystrokeAccuracy(characters, misses); }
 
 double MeanSpeed(const DaySummary& day) { return day.finished > 0 ? day.speedSum / day.finished : 0; }
 double DayAccuracy(const DaySummary& day) { return AccuracyOf(day.judgedCharacters, day.misses); }

@@ -19,7 +19,7 @@ struct DaySummary {
     int finished = 0; // runs not aborted: the speeds are theirs
     double seconds = 0;
     long long characters = 0;
-    // The runs with an accuracy (with characters, not imported), their characters and misses.
+    // The runs with an accuracy (with keystrokes, not imported), their characters and misses.
     int judged = 0;
     long long judgedCharacters = 0;
     long long misses = 0;
@@ -42,7 +42,7 @@ void AddDay(DaySummary& day, const DaySummary& other);
 // Keeps every figure of a summary read from the file within what its runs could add up to.
 void ClampDay(DaySummary& day);
 
-// The accuracy of `characters` typed with `misses`, as the speed chart plots a run's.
+// The accuracy of `characters` typed with `misses`, as the speed chart plots a run's (KeystrokeAccuracy).
 double AccuracyOf(long long characters, long long misses);
 // The day's mean speed (0 without a finished run) and its accuracy over all judged characters.
 double MeanSpeed(const DaySummary& day);

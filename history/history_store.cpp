@@ -696,7 +696,7 @@ std::vector<KeyDay> HistoryStore::KeyDays(Program program, int key, std::int64_t
     select.Bind(4, key);
     while (select.Step() == SQLITE_ROW) {
         KeyDay day{select.Text(0), select.Int(1), select.Int(2), 0};
-        day.ratio = static_cast<double>(day.misses) / day.trials;
+        day.ratio = MissRatio(day.trials, day.misses);
         days.push_back(std::move(day));
     }
     return days;

@@ -800,11 +800,12 @@ void ExpectDaysOfTheRuns(const std::vector<DaySummary>& days, const std::vector<
             EXPECT_NEAR(BestAccuracy(day), best->accuracy, 1e-12);
             long long characters = 0, misses = 0;
             for (const history::Run& run : dayRuns)
-                if (run.characters > 0 && !run.imported) {
+                if (run.characters + run.misses > 0 && !run.imported) {
                     characters += run.characters;
                     misses += run.misses;
                 }
-            EXPECT_NEAR(DayAccuracy(day), 1.0 - std::min(1.0, static_cast<double>(misses) / characters), 1e-12);
+            EXPECT_NEAR(DayAccuracy(day), static_cast<double>(characters) / static_cast<double>(characters + misses),
+                        1e-12);
         }
     }
 }

@@ -1,7 +1,10 @@
 #include "history/runs_csv.h"
 
+#include "history/history_stats.h"
+
 #include "common/open_regular.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -59,8 +62,8 @@ std::string ReasonOf(int error) { return std::strerror(error); }
 
 std::string RunsCsv(const std::vector<Run>& runs)
 {
-    std::string out = "start_local,start_utc,program,kind,name,title,seconds,characters,misses,speed,aborted,"
-                      "imported\r\n";
+    std::string out = "start_local,start_utc,program,kind,name,title,seconds,characters,misses,"
+                      "accuracy_right_of_all_keystrokes,speed,aborted,imported\r\n";
     for (const Run& run : runs) {
         AppendField(out, run.startLocal);
         out += ',';
@@ -78,7 +81,11 @@ std::string RunsCsv(const std::vector<Run>& runs)
         out += ',';
         AppendNumber(out, run.characters);
         out += ',';
-        AppendNumber(out, run.misses);
+        // An imported best never knew its misses: neither they nor an accuracy are written as if it did.
+        if (!run.imported) AppendNumber(out, run.misses);
+        out += ',';
+        if (!run.imported && std::max(run.characters, 0) + std::max<long long>(run.misses, 0) > 0)
+            AppendNumber(out, KeystrokeAccuracy(run.characters, run.misses));
         out += ',';
         AppendNumber(out, run.speed);
         out += run.aborted ? ",1," : ",0,";

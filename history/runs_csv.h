@@ -14,6 +14,9 @@
 // and shows as the text it is. The number columns are not: they hold only what std::to_chars makes
 // of a number, which a spreadsheet reads as that number even when a damaged history holds a negative
 // one, and a column of numbers stays one. A number that is none (infinite, NaN) is written as text.
+//
+// The accuracy column is KeystrokeAccuracy of the run (right keystrokes over all, 0 … 1), empty for a
+// run without keystrokes. An imported run has neither misses nor accuracy: both fields are empty.
 namespace history {
 
 std::string RunsCsv(const std::vector<Run>& runs);

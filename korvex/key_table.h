@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/form.h"
+#include "keyboard_layout.h"
 #include "platform/virtual_key_codes.h"
 
 #include <array>
@@ -11,7 +12,6 @@ namespace korvex {
 
 constexpr int kKeyCodeCount = 256;
 constexpr int kShiftCaptionCapacity = 30;
-constexpr char kNoFinger = ' ';
 
 // One virtual-key code of the on-screen keyboard.
 struct TKeyEntry {
@@ -34,8 +34,9 @@ struct TKeyTable {
 
 // Empties every entry and the caption list.
 void ResetKeyTable(TKeyTable& table);
-// Reads the form's panels (class Panel only, in ownership order) by their captions, then assigns
-// each key its finger. Expects a reset table.
+// Gives each key of the keyboard layout the form's panel of that name (class Panel only, in
+// ownership order, so that of two panels with one code the later stands for it), with the key's
+// characters and finger. Captions play no part. Expects a reset table.
 void ReadKeyPanels(TKeyTable& table, Form& form);
 // ResetKeyTable followed by ReadKeyPanels.
 void BuildKeyTable(TKeyTable& table, Form& form);
@@ -46,7 +47,8 @@ int FingerIndex(char home);
 // Shows the shifted or the plain characters on the keys that follow Shift.
 void ShowShiftCaptions(const TKeyTable& table, bool shifted);
 
-// Virtual-key code of the key that types the character without Shift.
+// Virtual-key code of the key whose keycap shows the character (the key that types it without
+// Shift, letters by their capitals); any other character gives its own code.
 int KeyForChar(char c);
 
 } // namespace korvex

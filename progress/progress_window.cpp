@@ -11,17 +11,28 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QShowEvent>
 #include <QSplitter>
+#include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
+#include <limits>
+#include <set>
 
 namespace progress {
 
@@ -76,6 +87,25 @@ QString TextCaption(const history::TextSummary& text)
     return QStringLiteral("%1（ファイル名）").arg(QString::fromStdString(text.name));
 }
 
+// Lays a list's lines out as wide as the list, so that a long one wraps onto lines of its own; a
+// list view would measure an item as though its width were unbounded.
+class WrappingDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+        if (!view) return QStyledItemDelegate::sizeHint(option, index);
+        // The item is as wide as the list, so that it is drawn wrapped as it was measured.
+        QStyleOptionViewItem bounded = option;
+        bounded.rect = QRect(0, 0, std::max(view->viewport()->width(), 1), 1);
+        // Some room below: at a scale such as 200 % the lines drawn are a fraction taller than measured.
+        const int room = option.fontMetrics.height() / 3;
+        return {bounded.rect.width(), QStyledItemDelegate::sizeHint(bounded, index).height() + room};
+    }
+};
+
 // The command's name, for file names.
 QString CommandName(history::Program program)
 {
@@ -89,14 +119,32 @@ ProgressWindow::ProgressWindow(const history::HistoryStore* store, history::Prog
     : QWidget(parent), m_store(store), m_program(program), m_nowUtc(nowUtc)
 {
     setWindowTitle(QStringLiteral("上達の記録 - %1").arg(WindowName(program)));
-    auto* layout = new QVBoxLayout(this);
+    // The window fits the screen however large its contents are at the desktop's scale: they shrink to
+    // their smallest, and what is still too large scrolls instead of being cut off.
+    auto* frame = new QVBoxLayout(this);
+    frame->setContentsMargins(0, 0, 0, 0);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("scroll"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFocusPolicy(Qt::NoFocus);
+    m_content = new QWidget(m_scroll);
+    auto* layout = new QVBoxLayout(m_content);
     layout->addWidget(MakeSpanBar());
-    m_totals = new QLabel(this);
+    m_totals = new QLabel(m_content);
     m_totals->setObjectName(QStringLiteral("totals"));
     layout->addWidget(m_totals);
-    m_tabs = new QTabWidget(this);
+    m_tabs = new QTabWidget(m_content);
+    m_tabs->setObjectName(QStringLiteral("tabs"));
     m_tabs->addTab(MakeChartsTab(), QStringLiteral("推移"));
     layout->addWidget(m_tabs, 1);
+    m_scroll->setWidget(m_content);
+    frame->addWidget(m_scroll);
+    SetTabOrder();
+    for (const QKeySequence& keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+        auto* shortcut = new QShortcut(keys, this);
+        connect(shortcut, &QShortcut::activated, this, &QWidget::close);
+    }
     FillTextChoice();
     Refresh();
 }
@@ -138,10 +186,10 @@ QWidget* ProgressWindow::MakeSpanBar()
                 [this](int index) { ShowText(m_textChoice->itemData(index).toString().toStdString()); });
     }
     row->addStretch(1);
-    auto* exportButton = new QPushButton(QStringLiteral("CSVに書き出す"), bar);
-    exportButton->setObjectName(QStringLiteral("export"));
-    connect(exportButton, &QPushButton::clicked, this, &ProgressWindow::AskAndExport);
-    row->addWidget(exportButton);
+    m_exportButton = new QPushButton(QStringLiteral("CSVに書き出す"), bar);
+    m_exportButton->setObjectName(QStringLiteral("export"));
+    connect(m_exportButton, &QPushButton::clicked, this, &ProgressWindow::AskAndExport);
+    row->addWidget(m_exportButton);
     return bar;
 }
 
@@ -153,12 +201,13 @@ QWidget* ProgressWindow::MakeChartsTab()
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(MakeAxisChoice(charts));
     m_speedChart = new TimeChart(charts);
+    // Accuracy counts keystrokes: the right ones over all of them.
     m_speedChart->SetAxes({SpeedUnit(m_program), true, 0},
-                          {QStringLiteral("正確さ %"), false, 100, QStringLiteral("%")});
+                          {QStringLiteral("% (正しい打鍵 ÷ 全打鍵)"), false, 100, QStringLiteral("%")});
     m_speedChart->SetXAxis(XAxis::ByRun);
     column->addWidget(m_speedChart, 3);
     m_practiceChart = new DayBarChart(charts);
-    m_practiceChart->SetCaption(QStringLiteral("1日の練習時間"), QStringLiteral("分"));
+    m_practiceChart->SetTimeCaption(QStringLiteral("1日の練習時間"));
     column->addWidget(m_practiceChart, 2);
     splitter->addWidget(charts);
 
@@ -166,6 +215,13 @@ QWidget* ProgressWindow::MakeChartsTab()
     auto* boxLayout = new QVBoxLayout(box);
     m_confusions = new QListWidget(box);
     m_confusions->setObjectName(QStringLiteral("confusions"));
+    // A line longer than the narrow list, such as the one saying there is none, wraps instead of
+    // hiding behind a scroll bar.
+    m_confusions->setWordWrap(true);
+    m_confusions->setTextElideMode(Qt::ElideNone);
+    m_confusions->setResizeMode(QListView::Adjust);
+    m_confusions->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_confusions->setItemDelegate(new WrappingDelegate(m_confusions));
     boxLayout->addWidget(m_confusions);
     splitter->addWidget(box);
     splitter->setStretchFactor(0, 4);
@@ -205,10 +261,84 @@ void ProgressWindow::SetSpeedAxis(XAxis axis)
 
 void ProgressWindow::AddPanel(const QString& caption, QWidget* panel) { m_tabs->addTab(panel, caption); }
 
+void ProgressWindow::SetTabOrder()
+{
+    // Along the top from the left, then the tabs and what the shown tab holds; a panel's own controls
+    // come after these, as it is added.
+    std::vector<QWidget*> order(m_spanButtons.begin(), m_spanButtons.end());
+    if (m_textChoice) order.push_back(m_textChoice);
+    order.push_back(m_exportButton);
+    order.push_back(m_tabs);
+    order.push_back(m_confusions);
+    for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+}
+
+QRect ProgressWindow::FreeArea() const
+{
+    const QScreen* at = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!at) return {};
+    // The desktop's frame around the window takes its share: as it is once shown, as the trainer's
+    // window has it before that, or a title bar's height.
+    QSize border;
+    if (isVisible() && frameGeometry().size() != size()) {
+        border = frameGeometry().size() - size();
+    } else if (const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+               owner && owner->isVisible()) {
+        border = owner->frameGeometry().size() - owner->size();
+    }
+    if (border.isEmpty()) border = QSize(0, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this));
+    // At a scale such as 175 % the free area in logical pixels is rounded, and may be one too many.
+    const qreal ratio = at->devicePixelRatio();
+    if (ratio != std::floor(ratio)) border += QSize(1, 1);
+    const QRect free = at->availableGeometry();
+    return {free.topLeft(), (free.size() - border).expandedTo(QSize(1, 1))};
+}
+
+QSize ProgressWindow::sizeHint() const
+{
+    const QMargins margins = layout()->contentsMargins();
+    const QSize wanted =
+        m_content->sizeHint() + QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
+    const QRect free = FreeArea();
+    return free.isEmpty() ? wanted : wanted.boundedTo(free.size());
+}
+
+void ProgressWindow::FitToScreen()
+{
+    const QRect free = FreeArea();
+    if (free.isEmpty()) return;
+    // A size the caller chose is kept where it fits; otherwise the contents' own, as far as it fits.
+    const QSize wanted = testAttribute(Qt::WA_Resized) ? size() : sizeHint();
+    resize(wanted.boundedTo(free.size()));
+    if (testAttribute(Qt::WA_Moved)) {
+        QRect placed(pos(), size());
+        placed.moveRight(std::min(placed.right(), free.right()));
+        placed.moveBottom(std::min(placed.bottom(), free.bottom()));
+        placed.moveLeft(std::max(placed.left(), free.left()));
+        placed.moveTop(std::max(placed.top(), free.top()));
+        move(placed.topLeft());
+    }
+}
+
+void ProgressWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_fitted || !isWindow()) return;
+    m_fitted = true;
+    FitToScreen();
+}
+
 void ProgressWindow::SetSpanListener(std::function<void(history::Span span, history::Span before)> listener)
 {
     m_spanListener = std::move(listener);
     if (m_spanListener) m_spanListener(m_span, history::SpanBefore(m_span));
+}
+
+void ProgressWindow::SetConfusionMerge(
+    std::function<std::vector<history::Confusion>(std::vector<history::Confusion>)> merge)
+{
+    m_confusionMerge = std::move(merge);
+    ShowConfusions();
 }
 
 void ProgressWindow::ShowLastDays(int days)
@@ -330,8 +460,12 @@ void ProgressWindow::ShowPracticeDays()
 
 void ProgressWindow::ShowConfusions()
 {
+    constexpr int kShown = 10;
+    const int count = m_confusionMerge ? std::numeric_limits<int>::max() : kShown; // all rows to merge
     std::vector<history::Confusion> top;
-    if (m_store) top = m_store->TopConfusions(m_program, m_span.fromUtc, m_span.toUtc, 10, m_text);
+    if (m_store) top = m_store->TopConfusions(m_program, m_span.fromUtc, m_span.toUtc, count, m_text);
+    if (m_confusionMerge) top = m_confusionMerge(std::move(top));
+    if (top.size() > kShown) top.resize(kShown);
     m_confusions->clear();
     for (const history::Confusion& confusion : top) m_confusions->addItem(ConfusionText(confusion));
     if (top.empty()) m_confusions->addItem(QStringLiteral("この期間の打ち間違いはありません"));

@@ -19,6 +19,8 @@ class QAbstractButton;
 class QComboBox;
 class QLabel;
 class QListWidget;
+class QPushButton;
+class QScrollArea;
 class QTabWidget;
 
 namespace progress {
@@ -32,6 +34,10 @@ namespace progress {
 // practice) is read from the history's day summaries and drawn a day at a time, the least and the
 // most of the day as a stroke and its mean as the line, so that opening and changing the span take
 // the same time and memory at any size of the history.
+//
+// The window fits the free area of its screen when it is first shown, its contents scrolling when
+// they cannot shrink that far; Tab goes along the top from the left, then to the tabs and the shown
+// tab's controls; Esc and Ctrl+W close it.
 class ProgressWindow : public QWidget {
 public:
     // About one run per pixel column of the speed chart of a full-screen window: more would only
@@ -53,6 +59,9 @@ public:
     void AddPanel(const QString& caption, QWidget* panel);
     // Called now and whenever the span changes, with the span and the one of the same length before it.
     void SetSpanListener(std::function<void(history::Span span, history::Span before)> listener);
+
+    // Korvex: how the span's confusions are merged (and sorted, most first) before the ten are shown.
+    void SetConfusionMerge(std::function<std::vector<history::Confusion>(std::vector<history::Confusion>)> merge);
 
     // 7, 30 or 0 for all time.
     void ShowLastDays(int days);
@@ -76,6 +85,14 @@ public:
     QString TotalsLine() const;
     QStringList ConfusionLines() const;
 
+    // The size of the contents, as far as the free area of the screen allows.
+    QSize sizeHint() const override;
+    // The free area of the window's screen (without the desktop's panels and the window's frame).
+    QRect FreeArea() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     QWidget* MakeSpanBar();
     QWidget* MakeChartsTab();
@@ -88,6 +105,8 @@ private:
     void ShowPracticeDays();
     void ShowConfusions();
     void AskAndExport();
+    void SetTabOrder();
+    void FitToScreen();
 
     std::unique_ptr<history::HistoryStore> m_ownStore;
     const history::HistoryStore* m_store;
@@ -101,10 +120,15 @@ private:
     int m_runCount = 0;
     bool m_byDay = false;
     std::function<void(history::Span, history::Span)> m_spanListener;
+    std::function<std::vector<history::Confusion>(std::vector<history::Confusion>)> m_confusionMerge;
 
+    bool m_fitted = false;
+    QScrollArea* m_scroll = nullptr;
+    QWidget* m_content = nullptr;
     std::vector<QAbstractButton*> m_spanButtons;
     std::vector<QAbstractButton*> m_axisButtons; // by run, by time
     QComboBox* m_textChoice = nullptr;
+    QPushButton* m_exportButton = nullptr;
     QLabel* m_totals = nullptr;
     QTabWidget* m_tabs = nullptr;
     TimeChart* m_speedChart = nullptr;

@@ -13,9 +13,9 @@ struct KeyOnPicture {
     int code;
 };
 
-// The key panels of a form whose key table has been built, in the form's order. A panel the table
-// does not refer to still counts when it wears the caption of one it does: the left Shift key,
-// which shares code 16 with the right one.
+// The key panels of a form whose key table has been built, in the form's order, each with the code
+// of its key in the keyboard layout. Both Shift panels count, though the table refers to the right
+// one only.
 std::vector<KeyOnPicture> KeysOnPicture(Form& form, const TKeyTable& table);
 
 } // namespace korvex
