@@ -31,6 +31,28 @@ CREATE TABLE day_runs(
     first_utc INTEGER NOT NULL,
     last_utc INTEGER NOT NULL,
     PRIMARY KEY(program, day, name)) WITHOUT ROWID;
+-- The same of all texts together (name empty), for the window's span over every text.
+CREATE TABLE day_runs_all(
+    program TEXT NOT NULL,
+    day TEXT NOT NULL,
+    name TEXT NOT NULL,
+    runs INTEGER NOT NULL,
+    finished INTEGER NOT NULL,
+    seconds REAL NOT NULL,
+    characters INTEGER NOT NULL,
+    judged INTEGER NOT NULL,
+    judged_characters INTEGER NOT NULL,
+    misses INTEGER NOT NULL,
+    speed_sum REAL NOT NULL,
+    speed_min REAL NOT NULL,
+    speed_max REAL NOT NULL,
+    worst_characters INTEGER NOT NULL,
+    worst_misses INTEGER NOT NULL,
+    best_characters INTEGER NOT NULL,
+    best_misses INTEGER NOT NULL,
+    first_utc INTEGER NOT NULL,
+    last_utc INTEGER NOT NULL,
+    PRIMARY KEY(program, day, name)) WITHOUT ROWID;
 CREATE TABLE texts(
     program TEXT NOT NULL,
     name TEXT NOT NULL,
@@ -58,10 +80,18 @@ CREATE TABLE key_totals(
 
 namespace {
 
-constexpr const char* kWriteDay =
-    "INSERT OR REPLACE INTO day_runs(program, day, name, runs, finished, seconds, characters, judged, "
-    "judged_characters, misses, speed_sum, speed_min, speed_max, worst_characters, worst_misses, best_characters, "
-    "best_misses, first_utc, last_utc) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
+std::string WriteDaySql(const char* table)
+{
+    return std::string("INSERT OR REPLACE INTO ") + table +
+           "(program, day, name, runs, finished, seconds, characters, judged, judged_characters, misses, speed_sum, "
+           "speed_min, speed_max, worst_characters, worst_misses, best_characters, best_misses, first_utc, last_utc) "
+           "VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
+}
+
+std::string ReadDaySql(const char* table)
+{
+    return "SELECT " + DaySummaryColumns() + " FROM " + table + " s WHERE program = ? AND day = ? AND name = ?";
+}
 
 // The title of a text is the last one it was typed under; a run without one leaves it.
 constexpr const char* kWriteText =
@@ -123,63 +153,68 @@ DaySummary DaySummaryFrom(const Statement& select, int first)
 }
 
 DaySummaryWriter::DaySummaryWriter(sqlite3* db)
-    : read_(db,
-            ("SELECT " + DaySummaryColumns() + " FROM day_runs s WHERE program = ? AND day = ? AND name = ?").c_str()),
-      write_(db, kWriteDay), text_(db, kWriteText)
+    : read_(db, ReadDaySql("day_runs").c_str()), write_(db, WriteDaySql("day_runs").c_str()),
+      readAll_(db, ReadDaySql("day_runs_all").c_str()), writeAll_(db, WriteDaySql("day_runs_all").c_str()),
+      text_(db, kWriteText)
 {
 }
 
 int DaySummaryWriter::PrepareCode() const
 {
-    for (const Statement* statement : {&read_, &write_, &text_})
+    for (const Statement* statement : {&read_, &write_, &readAll_, &writeAll_, &text_})
         if (!statement->Prepared()) return statement->PrepareCode();
     return SQLITE_OK;
 }
 
 std::string DaySummaryWriter::PrepareError() const
 {
-    for (const Statement* statement : {&read_, &write_, &text_})
+    for (const Statement* statement : {&read_, &write_, &readAll_, &writeAll_, &text_})
         if (!statement->Prepared()) return statement->PrepareError();
     return {};
 }
 
-int DaySummaryWriter::Put(const std::string& program, const std::string& name, const DaySummary& day)
+int DaySummaryWriter::Put(const std::string& program, const std::string& name, const DaySummary& day, bool all)
 {
-    write_.Bind(1, program);
-    write_.Bind(2, day.date);
-    write_.Bind(3, name);
-    write_.Bind(4, day.runs);
-    write_.Bind(5, day.finished);
-    write_.Bind(6, day.seconds);
-    write_.Bind(7, static_cast<std::int64_t>(day.characters));
-    write_.Bind(8, day.judged);
-    write_.Bind(9, static_cast<std::int64_t>(day.judgedCharacters));
-    write_.Bind(10, static_cast<std::int64_t>(day.misses));
-    write_.Bind(11, day.speedSum);
-    write_.Bind(12, day.speedMin);
-    write_.Bind(13, day.speedMax);
-    write_.Bind(14, day.worstCharacters);
-    write_.Bind(15, day.worstMisses);
-    write_.Bind(16, day.bestCharacters);
-    write_.Bind(17, day.bestMisses);
-    write_.Bind(18, day.firstUtc);
-    write_.Bind(19, day.lastUtc);
-    return write_.Execute();
+    Statement& write = all ? writeAll_ : write_;
+    write.Bind(1, program);
+    write.Bind(2, day.date);
+    write.Bind(3, name);
+    write.Bind(4, day.runs);
+    write.Bind(5, day.finished);
+    write.Bind(6, day.seconds);
+    write.Bind(7, static_cast<std::int64_t>(day.characters));
+    write.Bind(8, day.judged);
+    write.Bind(9, static_cast<std::int64_t>(day.judgedCharacters));
+    write.Bind(10, static_cast<std::int64_t>(day.misses));
+    write.Bind(11, day.speedSum);
+    write.Bind(12, day.speedMin);
+    write.Bind(13, day.speedMax);
+    write.Bind(14, day.worstCharacters);
+    write.Bind(15, day.worstMisses);
+    write.Bind(16, day.bestCharacters);
+    write.Bind(17, day.bestMisses);
+    write.Bind(18, day.firstUtc);
+    write.Bind(19, day.lastUtc);
+    return write.Execute();
 }
 
 int DaySummaryWriter::Add(const Run& run)
 {
-    DaySummary day;
-    read_.Bind(1, ProgramText(run.program));
-    read_.Bind(2, LocalDateOf(run.startLocal));
-    read_.Bind(3, run.name);
-    int rc = read_.Step();
-    if (rc == SQLITE_ROW) day = DaySummaryFrom(read_, 0);
-    read_.Reset();
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return rc;
-    AddRun(day, run);
-    rc = Put(std::string(ProgramText(run.program)), run.name, day);
-    if (rc != SQLITE_DONE) return rc;
+    // The run's own text, then all texts together.
+    for (const bool all : {false, true}) {
+        Statement& read = all ? readAll_ : read_;
+        DaySummary day;
+        read.Bind(1, ProgramText(run.program));
+        read.Bind(2, LocalDateOf(run.startLocal));
+        read.Bind(3, all ? std::string_view("") : std::string_view(run.name));
+        int rc = read.Step();
+        if (rc == SQLITE_ROW) day = DaySummaryFrom(read, 0);
+        read.Reset();
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) return rc;
+        AddRun(day, run);
+        rc = Put(std::string(ProgramText(run.program)), all ? std::string() : run.name, day, all);
+        if (rc != SQLITE_DONE) return rc;
+    }
     return WriteText(text_, run);
 }
 
@@ -193,10 +228,13 @@ int FillDaySummaries(sqlite3* db)
     if (writer.PrepareCode() != SQLITE_OK) return writer.PrepareCode();
     Statement text(db, kWriteText);
     std::map<std::tuple<std::string, std::string, std::string>, DaySummary> days; // program, day, name
+    std::map<std::pair<std::string, std::string>, DaySummary> allTexts;           // program, day
     int rc = SQLITE_ROW;
     while ((rc = select.Step()) == SQLITE_ROW) {
         const Run run = RunFrom(select);
-        AddRun(days[{std::string(ProgramText(run.program)), std::string(LocalDateOf(run.startLocal)), run.name}], run);
+        const std::string program(ProgramText(run.program)), date(LocalDateOf(run.startLocal));
+        AddRun(days[{program, date, run.name}], run);
+        AddRun(allTexts[{program, date}], run);
         if (const int written = WriteText(text, run); written != SQLITE_DONE) return written;
     }
     if (rc != SQLITE_DONE) return rc;
@@ -205,6 +243,8 @@ int FillDaySummaries(sqlite3* db)
         (void)date; // the summary's own
         if (const int written = writer.Put(program, name, day); written != SQLITE_DONE) return written;
     }
+    for (const auto& [key, day] : allTexts)
+        if (const int written = writer.Put(key.first, {}, day, true); written != SQLITE_DONE) return written;
     return SQLITE_OK;
 }
 

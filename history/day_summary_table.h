@@ -9,9 +9,9 @@
 #include <vector>
 
 // The tables the store keeps beside the runs so that a long span reads in flat time: `day_runs`,
-// one DaySummary per program, local day and text name; `texts`, one row per program and text name
-// with the last title it was typed under; and the sums of the whole history, `text_confusions` and
-// `key_totals`.
+// one DaySummary per program, local day and text name, and `day_runs_all` of all texts together; `texts`, one row per
+// program and text name with the last title it was typed under; and the sums of the whole history, `text_confusions`
+// and `key_totals`.
 namespace history {
 
 // The tables as the schema's step to version 3 makes them.
@@ -28,12 +28,15 @@ public:
 
     // SQLITE_DONE or an error code.
     int Add(const Run& run);
-    // Writes the summary of the runs of `name` on its day whole: SQLITE_DONE or an error code.
-    int Put(const std::string& program, const std::string& name, const DaySummary& day);
+    // Writes the summary of the runs of `name` on its day whole, or with `all` of all texts (whose
+    // row's name is empty): SQLITE_DONE or an error code.
+    int Put(const std::string& program, const std::string& name, const DaySummary& day, bool all = false);
 
 private:
     Statement read_;
     Statement write_;
+    Statement readAll_;
+    Statement writeAll_;
     Statement text_;
 };
 

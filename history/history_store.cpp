@@ -127,6 +127,9 @@ constexpr const char* kTablesAndColumns[][2] = {
     {"day_runs", "program, day, name, runs, finished, seconds, characters, judged, judged_characters, misses, "
                  "speed_sum, speed_min, speed_max, worst_characters, worst_misses, best_characters, best_misses, "
                  "first_utc, last_utc"},
+    {"day_runs_all", "program, day, name, runs, finished, seconds, characters, judged, judged_characters, misses, "
+                     "speed_sum, speed_min, speed_max, worst_characters, worst_misses, best_characters, best_misses, "
+                     "first_utc, last_utc"},
     {"texts", "program, name, title, title_utc, last_utc"},
     {"text_confusions", "program, name, expected, typed, count"},
     {"key_totals", "program, key, name, trials, misses, press_ms"},
@@ -722,10 +725,11 @@ std::vector<DaySummary> HistoryStore::Days(Program program, std::int64_t fromUtc
 {
     std::map<std::string, DaySummary> days;
     ReadTransaction snapshot(db_); // a trainer may write between the queries
-    Statement whole(db_, ("SELECT " + DaySummaryColumns() +
-                          " FROM days y CROSS JOIN day_runs s ON s.program = y.program AND s.day = y.day" + kWholeDays +
-                          " AND (?4 = '' OR s.name = ?4)")
-                             .c_str());
+    Statement whole(db_,
+                    ("SELECT " + DaySummaryColumns() + " FROM days y CROSS JOIN " +
+                     (name.empty() ? "day_runs_all" : "day_runs") + " s ON s.program = y.program AND s.day = y.day" +
+                     kWholeDays + " AND (?4 = '' OR s.name = ?4)")
+                        .c_str());
     BindSpan(whole, 1, program, fromUtc, toUtc);
     whole.Bind(4, name);
     while (whole.Step() == SQLITE_ROW) {

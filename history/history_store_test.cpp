@@ -203,9 +203,11 @@ TEST(HistoryStore, NewDatabaseHasTheCurrentSchemaInWalMode)
     OtherConnection other(path);
     EXPECT_EQ(other.Text("PRAGMA user_version"), std::to_string(kSchemaVersion));
     EXPECT_EQ(other.Text("PRAGMA journal_mode"), "wal");
-    EXPECT_EQ(other.Text("SELECT group_concat(name, ' ') FROM (SELECT name FROM sqlite_schema WHERE type = 'table' "
-                         "ORDER BY name)"),
-              "day_confusions day_keys day_runs days key_totals run_confusions run_keys runs text_confusions texts");
+    EXPECT_EQ(
+        other.Text("SELECT group_concat(name, ' ') FROM (SELECT name FROM sqlite_schema WHERE type = 'table' "
+                   "ORDER BY name)"),
+        "day_confusions day_keys day_runs day_runs_all days key_totals run_confusions run_keys runs text_confusions "
+        "texts");
 }
 
 TEST(HistoryStore, RunsAreReadBackWithTheirKeysAndConfusionsPerProgramAndSpan)
@@ -599,6 +601,7 @@ TEST(HistoryStore, HostileFiguresAreClampedAndSumsDoNotOverflow)
         UPDATE text_confusions SET count = 9223372036854775807;
         INSERT INTO text_confusions VALUES ('korvex', 'Lesson1.txt', 'A', 'D', -7);
         UPDATE day_runs SET seconds = 9e999, characters = 'many', speed_sum = -1, speed_max = 9e999, misses = x'01';
+        UPDATE day_runs_all SET seconds = 9e999, characters = 'many', speed_sum = -1, speed_max = 9e999, misses = x'01';
         -- A day far ahead, so that a span can hold the first day whole without the whole history.
         INSERT INTO days VALUES ('korvex', '2100-01-01', 4102444800, 4102444800);
     )"),

@@ -30,7 +30,9 @@ public:
     void Bind(int index, double value) { sqlite3_bind_double(stmt_, index, value); }
     void Bind(int index, std::string_view text)
     {
-        sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        // An empty view may have no data at all, which SQLite would bind as NULL rather than as ''.
+        sqlite3_bind_text(stmt_, index, text.data() ? text.data() : "", static_cast<int>(text.size()),
+                          SQLITE_TRANSIENT);
     }
 
     // SQLITE_ROW, SQLITE_DONE or an error code.
