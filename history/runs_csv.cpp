@@ -96,6 +96,20 @@ std::string RunsCsv(const std::vector<Run>& runs)
 
 bool WriteRunsCsv(const std::string& path, const std::vector<Run>& runs, std::string& error)
 {
+    return WriteRunsCsvFrom(
+        path,
+        [&runs](const std::function<bool(const Run&)>& sink) {
+            for (const Run& run : runs)
+                if (!sink(run)) break;
+            return true;
+        },
+        error);
+}
+
+bool WriteRunsCsvFrom(const std::string& path,
+                      const std::function<bool(const std::function<bool(const Run&)>& sink)>& source,
+                      std::string& error)
+{
     const int fd = trainers::OpenRegular(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
     if (fd < 0) {
         const int openError = errno;
@@ -106,17 +120,34 @@ bool WriteRunsCsv(const std::string& path, const std::vector<Run>& runs, std::st
         error = noRegularFile ? kNoRegularFile : ReasonOf(openError);
         return false;
     }
-    const std::string csv = RunsCsv(runs);
-    std::size_t written = 0;
-    while (written < csv.size()) {
-        const ssize_t n = ::write(fd, csv.data() + written, csv.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            error = ReasonOf(n < 0 ? errno : ENOSPC);
-            ::close(fd);
-            return false;
+    constexpr std::size_t kBatch = 1000;
+    std::vector<Run> batch;
+    bool first = true;
+    int failure = 0;
+    auto flush = [&] {
+        std::string csv = RunsCsv(batch);
+        if (!first) csv.erase(0, csv.find("\r\n") + 2); // the header once
+        first = false;
+        batch.clear();
+        std::size_t written = 0;
+        while (written < csv.size() && failure == 0) {
+            const ssize_t n = ::write(fd, csv.data() + written, csv.size() - written);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) failure = n < 0 ? errno : ENOSPC;
+            if (n > 0) written += static_cast<std::size_t>(n);
         }
-        written += static_cast<std::size_t>(n);
+        return failure == 0;
+    };
+    const bool read = source([&](const Run& run) {
+        batch.push_back(run);
+        return batch.size() < kBatch || flush();
+    });
+    if (failure == 0) flush();
+    if (failure == 0 && !read) failure = EIO;
+    if (failure != 0) {
+        error = ReasonOf(failure);
+        ::close(fd);
+        return false;
     }
     if (::close(fd) != 0) {
         error = ReasonOf(errno);

@@ -2,6 +2,7 @@
 
 #include "history/history_run.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,5 +24,10 @@ std::string RunsCsv(const std::vector<Run>& runs);
 // Writes RunsCsv to `path`, a regular file or a new one; false with the reason in `error` when it
 // cannot, or when `path` holds something else (a FIFO, a device, a folder), which is not waited for.
 bool WriteRunsCsv(const std::string& path, const std::vector<Run>& runs, std::string& error);
+// The same for the runs `source` hands to the sink it is given one at a time (and true when it
+// handed them all), written a batch at a time, so that years of runs are never held at once.
+bool WriteRunsCsvFrom(const std::string& path,
+                      const std::function<bool(const std::function<bool(const Run&)>& sink)>& source,
+                      std::string& error);
 
 } // namespace history

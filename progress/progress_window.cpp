@@ -29,6 +29,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <limits>
 #include <set>
@@ -50,6 +51,40 @@ QDate LocalDate(std::int64_t utc) { return QDateTime::fromSecsSinceEpoch(utc).da
 QString WindowName(history::Program program)
 {
     return program == history::Program::Korvex ? QStringLiteral("Korvelle") : QStringLiteral("ゼクTEXT");
+}
+
+// The totals of a span from its days.
+history::Totals TotalsOf(const std::vector<history::DaySummary>& days)
+{
+    history::Totals totals;
+    for (const history::DaySummary& day : days) {
+        totals.runs = static_cast<int>(std::min<long long>(static_cast<long long>(totals.runs) + day.runs, INT_MAX));
+        totals.seconds += day.seconds;
+        totals.characters += day.characters;
+    }
+    return totals;
+}
+
+// The place of each point among the runs, 1 for the first run of the span: the points are some of
+// the runs, in their order.
+template <typename Point>
+std::vector<double> RunPlaces(const std::vector<history::Run>& runs, const std::vector<Point>& points)
+{
+    std::vector<double> places;
+    std::size_t next = 0;
+    for (const Point& point : points) {
+        while (next < runs.size() && runs[next].startUtc != point.startUtc) ++next;
+        places.push_back(static_cast<double>(std::min(next, runs.size() - 1) + 1));
+        if (next < runs.size()) ++next;
+    }
+    return places;
+}
+
+// A text known only from imported bests has no title: its file's name, said to be one.
+QString TextCaption(const history::TextSummary& text)
+{
+    if (!text.title.empty()) return QString::fromStdString(text.title);
+    return QStringLiteral("%1（ファイル名）").arg(QString::fromStdString(text.name));
 }
 
 // Lays a list's lines out as wide as the list, so that a long one wraps onto lines of its own; a
@@ -164,9 +199,12 @@ QWidget* ProgressWindow::MakeChartsTab()
     auto* charts = new QWidget(splitter);
     auto* column = new QVBoxLayout(charts);
     column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(MakeAxisChoice(charts));
     m_speedChart = new TimeChart(charts);
     // Accuracy counts keystrokes: the right ones over all of them.
-    m_speedChart->SetAxes({SpeedUnit(m_program), true, 0}, {QStringLiteral("% (正しい打鍵 ÷ 全打鍵)"), false, 100});
+    m_speedChart->SetAxes({SpeedUnit(m_program), true, 0},
+                          {QStringLiteral("% (正しい打鍵 ÷ 全打鍵)"), false, 100, QStringLiteral("%")});
+    m_speedChart->SetXAxis(XAxis::ByRun);
     column->addWidget(m_speedChart, 3);
     m_practiceChart = new DayBarChart(charts);
     m_practiceChart->SetTimeCaption(QStringLiteral("1日の練習時間"));
@@ -189,6 +227,36 @@ QWidget* ProgressWindow::MakeChartsTab()
     splitter->setStretchFactor(0, 4);
     splitter->setStretchFactor(1, 1);
     return splitter;
+}
+
+// Runs typed minutes apart read best side by side: by run is the default, by time shows the calendar.
+QWidget* ProgressWindow::MakeAxisChoice(QWidget* parent)
+{
+    auto* bar = new QWidget(parent);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(new QLabel(QStringLiteral("横軸:"), bar));
+    auto* group = new QButtonGroup(bar);
+    const std::pair<const char*, XAxis> choices[] = {{"回ごと", XAxis::ByRun}, {"日時", XAxis::ByTime}};
+    for (const auto& [caption, axis] : choices) {
+        auto* button = new QPushButton(QString::fromUtf8(caption), bar);
+        button->setCheckable(true);
+        button->setChecked(axis == XAxis::ByRun);
+        button->setObjectName(axis == XAxis::ByRun ? QStringLiteral("axisByRun") : QStringLiteral("axisByTime"));
+        group->addButton(button);
+        row->addWidget(button);
+        m_axisButtons.push_back(button);
+        connect(button, &QPushButton::clicked, this, [this, axis = axis] { SetSpeedAxis(axis); });
+    }
+    row->addStretch(1);
+    return bar;
+}
+
+void ProgressWindow::SetSpeedAxis(XAxis axis)
+{
+    m_axisButtons[0]->setChecked(axis == XAxis::ByRun);
+    m_axisButtons[1]->setChecked(axis == XAxis::ByTime);
+    m_speedChart->SetXAxis(axis);
 }
 
 void ProgressWindow::AddPanel(const QString& caption, QWidget* panel) { m_tabs->addTab(panel, caption); }
@@ -294,26 +362,26 @@ void ProgressWindow::FillTextChoice()
     m_textChoice->clear();
     m_textChoice->addItem(QStringLiteral("すべてのテキスト"), QString());
     if (!m_store) return;
-    // The title a text had last names it in the list.
-    std::vector<std::pair<std::string, std::string>> texts; // name, title
-    for (const history::Run& run : m_store->Runs(m_program)) {
-        auto known = std::find_if(texts.begin(), texts.end(), [&](const auto& t) { return t.first == run.name; });
-        if (known == texts.end())
-            texts.emplace_back(run.name, run.title);
-        else if (!run.title.empty())
-            known->second = run.title;
-    }
-    std::sort(texts.begin(), texts.end());
-    for (const auto& [name, title] : texts)
-        m_textChoice->addItem(QString::fromStdString(title.empty() ? name : title), QString::fromStdString(name));
+    for (const history::TextSummary& text : m_store->Texts(m_program))
+        m_textChoice->addItem(TextCaption(text), QString::fromStdString(text.name));
 }
 
 void ProgressWindow::Refresh()
 {
     m_span = history::LastDays(m_nowUtc, m_days);
-    m_runs = m_store ? m_store->Runs(m_program, m_span.fromUtc, m_span.toUtc) : std::vector<history::Run>{};
-    if (!m_text.empty()) std::erase_if(m_runs, [this](const history::Run& run) { return run.name != m_text; });
-    m_totals->setText(TotalsText(history::SumTotals(m_runs)));
+    m_dayRuns =
+        m_store ? m_store->Days(m_program, m_span.fromUtc, m_span.toUtc, m_text) : std::vector<history::DaySummary>{};
+    m_runCount = TotalsOf(m_dayRuns).runs;
+    m_byDay = m_runCount > kMostRunsDrawn;
+    m_runs.clear();
+    if (!m_byDay && m_store) {
+        m_store->EachRun(m_program, m_span.fromUtc, m_span.toUtc, m_text, [this](const history::Run& run) {
+            m_runs.push_back(run);
+            return true;
+        });
+    }
+    m_runs.shrink_to_fit(); // a long span holds no runs
+    m_totals->setText(TotalsText(m_byDay ? TotalsOf(m_dayRuns) : history::SumTotals(m_runs)));
     ShowSpeeds();
     ShowPracticeDays();
     ShowConfusions();
@@ -322,33 +390,71 @@ void ProgressWindow::Refresh()
 void ProgressWindow::ShowSpeeds()
 {
     // All time starts at the first run, not at the epoch.
-    const std::int64_t from = m_days > 0 || m_runs.empty() ? m_span.fromUtc : m_runs.front().startUtc;
+    const std::int64_t first = m_dayRuns.empty() ? m_span.fromUtc : m_dayRuns.front().firstUtc;
+    const std::int64_t from = m_days > 0 ? m_span.fromUtc : first;
     const std::int64_t margin = std::max<std::int64_t>((m_nowUtc - from) / 50, 60);
     m_speedChart->SetSpan(m_days > 0 ? from : from - margin, m_nowUtc);
+    if (m_byDay)
+        ShowSpeedsByDay();
+    else
+        ShowSpeedsByRun();
+}
 
+void ProgressWindow::ShowSpeedsByRun()
+{
     TimeSeries speeds{QStringLiteral("速度"), kColorSpeed, SeriesStyle::Dots, Axis::Left, {}};
     TimeSeries trend{
         QStringLiteral("移動平均 (%1回)").arg(history::kTrendWindow), kColorTrend, SeriesStyle::Line, Axis::Left, {}};
     TimeSeries accuracy{QStringLiteral("正確さ"), kColorAccuracy, SeriesStyle::Dots, Axis::Right, {}};
-    for (const history::TrendPoint& point : history::SpeedTrend(m_runs)) {
-        speeds.points.push_back({point.startUtc, point.speed});
-        trend.points.push_back({point.startUtc, point.trend});
+    const std::vector<history::TrendPoint> trendPoints = history::SpeedTrend(m_runs);
+    const std::vector<double> speedPlaces = RunPlaces(m_runs, trendPoints);
+    for (std::size_t i = 0; i < trendPoints.size(); ++i) {
+        speeds.points.push_back({trendPoints[i].startUtc, trendPoints[i].speed, speedPlaces[i]});
+        trend.points.push_back({trendPoints[i].startUtc, trendPoints[i].trend, speedPlaces[i]});
     }
-    for (const history::AccuracyPoint& point : history::Accuracy(m_runs))
-        accuracy.points.push_back({point.startUtc, point.accuracy * 100});
+    const std::vector<history::AccuracyPoint> accuracyPoints = history::Accuracy(m_runs);
+    const std::vector<double> accuracyPlaces = RunPlaces(m_runs, accuracyPoints);
+    for (std::size_t i = 0; i < accuracyPoints.size(); ++i)
+        accuracy.points.push_back({accuracyPoints[i].startUtc, accuracyPoints[i].accuracy * 100, accuracyPlaces[i]});
     m_speedChart->SetSeries({std::move(speeds), std::move(trend), std::move(accuracy)});
+}
+
+// Each day a stroke from its slowest to its fastest run, its mean speed as the line and its accuracy
+// over all its keystrokes as a dot, placed at its runs' middle among the span's runs.
+void ProgressWindow::ShowSpeedsByDay()
+{
+    TimeSeries speeds{QStringLiteral("速度 (1日の最低〜最高)"), kColorSpeed, SeriesStyle::Range, Axis::Left, {}};
+    TimeSeries mean{QStringLiteral("1日の平均"), kColorTrend, SeriesStyle::Line, Axis::Left, {}};
+    TimeSeries accuracy{QStringLiteral("正確さ (1日)"), kColorAccuracy, SeriesStyle::Dots, Axis::Right, {}};
+    double before = 0; // runs before the day
+    for (const history::DaySummary& day : m_dayRuns) {
+        const std::int64_t middle = day.firstUtc + (day.lastUtc - day.firstUtc) / 2;
+        const double place = before + (day.runs + 1) / 2.0;
+        before += day.runs;
+        if (day.finished > 0) {
+            speeds.points.push_back({middle, history::MeanSpeed(day), place, day.speedMin, day.speedMax});
+            mean.points.push_back({middle, history::MeanSpeed(day), place});
+        }
+        if (day.judged > 0) accuracy.points.push_back({middle, history::DayAccuracy(day) * 100, place});
+    }
+    speeds.daily = mean.daily = accuracy.daily = true;
+    m_speedChart->SetSeries({std::move(speeds), std::move(mean), std::move(accuracy)});
 }
 
 void ProgressWindow::ShowPracticeDays()
 {
     const QDate last = LocalDate(m_nowUtc);
     const QDate first =
-        m_days > 0 ? LocalDate(m_span.fromUtc) : (m_runs.empty() ? last : LocalDate(m_runs.front().startUtc));
+        m_days > 0 ? LocalDate(m_span.fromUtc) : (m_dayRuns.empty() ? last : LocalDate(m_dayRuns.front().firstUtc));
     std::vector<DayValue> minutes;
-    for (const history::DayTotal& day : history::DailyTotals(m_runs)) {
-        const QDate date = QDate::fromString(QString::fromStdString(day.date), Qt::ISODate);
-        if (date.isValid()) minutes.push_back({date, day.seconds / 60}); // a damaged row's date is no day
-    }
+    auto add = [&](const std::string& date, double seconds) {
+        const QDate day = QDate::fromString(QString::fromStdString(date), Qt::ISODate);
+        if (day.isValid()) minutes.push_back({day, seconds / 60}); // a damaged row's date is no day
+    };
+    if (m_byDay)
+        for (const history::DaySummary& day : m_dayRuns) add(day.date, day.seconds);
+    else
+        for (const history::DayTotal& day : history::DailyTotals(m_runs)) add(day.date, day.seconds);
     m_practiceChart->SetDays(first, last, minutes);
 }
 
@@ -357,13 +463,7 @@ void ProgressWindow::ShowConfusions()
     constexpr int kShown = 10;
     const int count = m_confusionMerge ? std::numeric_limits<int>::max() : kShown; // all rows to merge
     std::vector<history::Confusion> top;
-    if (m_store && m_text.empty()) {
-        top = m_store->TopConfusions(m_program, m_span.fromUtc, m_span.toUtc, count);
-    } else if (m_store) {
-        std::vector<history::Run> runs = m_store->Runs(m_program, m_span.fromUtc, m_span.toUtc, true);
-        std::erase_if(runs, [this](const history::Run& run) { return run.name != m_text; });
-        top = history::TopConfusions(runs, static_cast<std::size_t>(count));
-    }
+    if (m_store) top = m_store->TopConfusions(m_program, m_span.fromUtc, m_span.toUtc, count, m_text);
     if (m_confusionMerge) top = m_confusionMerge(std::move(top));
     if (top.size() > kShown) top.resize(kShown);
     m_confusions->clear();
@@ -382,7 +482,13 @@ QStringList ProgressWindow::ConfusionLines() const
 
 bool ProgressWindow::ExportCsv(const std::string& path, std::string& error) const
 {
-    return history::WriteRunsCsv(path, m_runs, error);
+    if (!m_store) return history::WriteRunsCsv(path, {}, error);
+    return history::WriteRunsCsvFrom(
+        path,
+        [this](const std::function<bool(const history::Run&)>& sink) {
+            return m_store->EachRun(m_program, m_span.fromUtc, m_span.toUtc, m_text, sink);
+        },
+        error);
 }
 
 void ProgressWindow::AskAndExport()

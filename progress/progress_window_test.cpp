@@ -7,6 +7,7 @@
 
 #include "common/qt/desktop_fit.h"
 
+#include "history/history_schema.h"
 #include "trainer_testing/file_dialog_checks.h"
 
 #include <QComboBox>
@@ -187,6 +188,107 @@ TEST_F(ProgressWindowTest, TheCsvFileDialogIsQtsOwnInJapanese)
     qputenv("HOME", home);
 }
 
+// A text known only from the bests imported from the old log has no title: it reads as a file; a text
+// whose imports came before runs with a title reads by that title.
+TEST_F(ProgressWindowTest, TheTextListNamesATextWithoutATitleAsAFile)
+{
+    history::Run imported = MakeRun(history::Program::Zekutext, 900, "zeku003.zkt", 300, 0, 120);
+    imported.imported = true;
+    history::Run older = MakeRun(history::Program::Zekutext, 800, "zeku001.zkt", 300, 0, 110);
+    older.imported = true;
+    ASSERT_TRUE(store_->AddAll({imported, older}).ok());
+    ProgressWindow window(store_.get(), history::Program::Zekutext, kNow);
+    auto* texts = window.findChild<QComboBox*>("text");
+    ASSERT_EQ(texts->count(), 4);
+    EXPECT_EQ(texts->itemText(1), "きつねの話");
+    EXPECT_EQ(texts->itemText(2), "川の話");
+    EXPECT_EQ(texts->itemText(3), "zeku003.zkt（ファイル名）");
+    EXPECT_EQ(texts->itemData(3).toString(), "zeku003.zkt");
+}
+
+// More runs than the chart has room for: the span is read and drawn by day, its totals and its
+// export are those of every run, and the window holds none of them.
+TEST(ProgressWindowOverYearsTest, ALongSpanIsDrawnByDayWithEveryRunCounted)
+{
+    QTemporaryDir dir;
+    const std::string path = QFile::encodeName(dir.filePath("history.sqlite3")).toStdString();
+    history::OpenResult opened = history::HistoryStore::Open(path, history::OpenMode::ReadWrite);
+    ASSERT_TRUE(opened.store) << opened.reason;
+    constexpr int kRuns = ProgressWindow::kMostRunsDrawn + 500;
+    std::vector<history::Run> runs;
+    for (int i = 0; i < kRuns; ++i) {
+        history::Run run = MakeRun(history::Program::Korvex, 0, "Lesson1.txt", 100 + i % 50, i % 7, 2 + i % 5);
+        run.startUtc = kNow - (kRuns - i) * 3000; // three months of runs fifty minutes apart
+        run.startLocal = history::LocalTimeText(run.startUtc);
+        run.aborted = i % 11 == 0;
+        runs.push_back(std::move(run));
+    }
+    ASSERT_TRUE(opened.store->AddAll(runs).ok());
+    ProgressWindow window(opened.store.get(), history::Program::Korvex, kNow);
+    window.resize(900, 600);
+    window.ShowLastDays(0);
+    EXPECT_TRUE(window.DrawnByDay());
+    EXPECT_TRUE(window.ShownRuns().empty());
+    EXPECT_EQ(window.ShownRunCount(), kRuns);
+    EXPECT_EQ(window.TotalsLine(), TotalsText(history::SumTotals(opened.store->Runs(history::Program::Korvex))));
+    const std::vector<history::DaySummary> days = opened.store->Days(history::Program::Korvex, 0, history::kAllTime);
+    const QImage image = testing::Render(window, 1);
+    // A stroke of speeds and one of accuracy per day, and the mean's line.
+    EXPECT_LE(window.SpeedChart()->DrawnPoints(), 6 * days.size());
+    // By run, each day's stroke stands at the middle of its runs.
+    window.SetSpeedAxis(XAxis::ByRun);
+    const qreal first = window.SpeedChart()->PointPosition(0, 0).x(),
+                last = window.SpeedChart()->PointPosition(0, static_cast<int>(days.size()) - 1).x();
+    const qreal second = window.SpeedChart()->PointPosition(0, 1).x();
+    EXPECT_NEAR((second - first) / (last - first),
+                (days[0].runs + days[1].runs) / 2.0 / (kRuns - (days.front().runs + days.back().runs) / 2.0), 0.01);
+
+    const std::string csv = QFile::encodeName(dir.filePath("runs.csv")).toStdString();
+    std::string error;
+    ASSERT_TRUE(window.ExportCsv(csv, error)) << error;
+    QFile file(QString::fromStdString(csv));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().count('\n'), kRuns + 1);
+
+    window.ShowLastDays(7); // a week is drawn run by run
+    EXPECT_FALSE(window.DrawnByDay());
+    EXPECT_GT(window.ShownRunCount(), 100);
+    EXPECT_EQ(static_cast<int>(window.ShownRuns().size()), window.ShownRunCount());
+}
+
+// The trainer has not run since the program was updated: the window opened read-only upgrades the
+// history of the release before and shows every run.
+TEST(ProgressWindowOpeningTest, AnOlderHistoryIsShownWithEveryRun)
+{
+    QTemporaryDir dir;
+    const std::string path = QFile::encodeName(dir.filePath("history.sqlite3")).toStdString();
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(history::UpgradeSchemaTo(db, 2), SQLITE_OK);
+        std::string sql = "PRAGMA journal_mode = WAL;";
+        for (int i = 0; i < 3; ++i) {
+            const history::Run run = MakeRun(history::Program::Korvex, 1 + i, "Lesson1.txt", 300, 6, 2);
+            sql += "INSERT INTO runs(start_utc, start_local, program, kind, name, seconds, characters, misses, speed, "
+                   "aborted) VALUES(" +
+                   std::to_string(run.startUtc) + ", '" + run.startLocal +
+                   "', 'korvex', 'text', 'Lesson1.txt', 120, 300, 6, 2, 0);"
+                   "INSERT INTO days VALUES('korvex', '" +
+                   std::string(history::LocalDateOf(run.startLocal)) + "', " + std::to_string(run.startUtc) + ", " +
+                   std::to_string(run.startUtc) + ");";
+        }
+        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_close(db);
+    }
+    const QString folder = dir.path();
+    std::unique_ptr<ProgressWindow> window(
+        MakeProgressWindow(QFile::encodeName(folder).toStdString(), history::Program::Korvex));
+    ASSERT_NE(window->Store(), nullptr);
+    window->ShowLastDays(30);
+    EXPECT_EQ(window->ShownRuns().size(), 3u);
+    EXPECT_EQ(window->TotalsLine(), "3 回 ・ 練習時間 6分00秒 ・ 900 文字");
+}
+
 TEST(ProgressWindowWithoutHistoryTest, ShowsEmptyChartsAndZeroTotals)
 {
     ProgressWindow window(nullptr, history::Program::Zekutext, kNow);
@@ -278,9 +380,11 @@ TEST_F(ProgressWindowTest, TabReachesEveryControlAlongTheTopThenTheTabs)
         const QStringList top = program == history::Program::Zekutext
                                     ? QStringList{"span7", "span30", "span0", "text", "export"}
                                     : QStringList{"span7", "span30", "span0", "export"};
-        // The tab bar, then what its shown tab holds, then round to the beginning.
+        // The tab bar, then what its shown tab holds (the speed chart's axis, the confusions), then round
+        // to the beginning.
         const QString tabBar = window.findChild<QTabWidget*>("tabs")->tabBar()->objectName();
-        EXPECT_EQ(seen, (top + QStringList{tabBar, "confusions"} + top).mid(0, 8)) << static_cast<int>(program);
+        EXPECT_EQ(seen, (top + QStringList{tabBar, "axisByRun", "axisByTime", "confusions"} + top).mid(0, 8))
+            << static_cast<int>(program);
 
         // An arrow on the tab bar shows the program's tab, whose control comes next in place of the list.
         auto* tabs = window.findChild<QTabWidget*>("tabs");
