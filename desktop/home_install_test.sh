@@ -26,14 +26,11 @@ install_into_home() { # manifest copy
 # Starts the installed program from the home folder, waits until it holds the lock in its practice
 # folder (the folder is seeded by then), ends it as a logout does and returns its exit status.
 start_and_end() { # program folder
-    local program=$1 folder=$2 tenths=200 status=0
+    local program=$1 folder=$2 status=0
     (cd "$HOME" && exec "$prefix/bin/$program") >>"$scratch/$program.output" 2>&1 &
     local pid=$!
-    while [ ! -e "$folder/$program.lock" ] && running "$pid" && [ "$tenths" -gt 0 ]; do
-        sleep 0.1
-        tenths=$((tenths - 1))
-    done
-    [ -e "$folder/$program.lock" ] || fail "$program took no lock in $folder"
+    wait_until 20 there_or_ended "$folder/$program.lock" "$pid"
+    [ -e "$folder/$program.lock" ] || fail "$program took no lock in $folder within 20 s"
     kill -TERM "$pid" 2>/dev/null || true
     wait_exit "$pid" 20 || status=$?
     return "$status"

@@ -23,6 +23,7 @@ function(trainer_fuzz_target name)
         add_test(NAME ${name}_seeds COMMAND ${name} ${seeds})
     endif()
     set_tests_properties(${name}_seeds PROPERTIES LABELS fuzz)
+    set_property(GLOBAL APPEND PROPERTY TRAINERS_FUZZ_TARGETS ${name}) # built by the target fuzz_checks
 endfunction()
 
 # Without libFuzzer, its main is this driver; built here, outside the folders with a charset of their own.

@@ -4,7 +4,7 @@
 # typing it through records the run in Korvex.bin; started from an empty home folder without
 # --folder, the trainer makes its own data folder there, seeds it and keeps its record in it.
 #   end_to_end_test.sh PROGRAM SAMPLES_FOLDER
-# Starts an X server of its own; ends with 77 (skipped) where Xvfb or xdotool is missing.
+# Starts an X server of its own; ends with 77 (skipped) where Xvfb, xdotool or ImageMagick is missing.
 set -uo pipefail
 
 program=$(realpath "$1")
@@ -50,12 +50,9 @@ if [ -z "$window" ]; then
     fail "main path: no window"
 else
     click 72 16 # btnExercise
-    sleep 5.5
+    wait_for_korvex_run "$window" "main path"
     keys a b c Return
-    for _ in $(seq 50); do
-        [ -f "$folder/Korvex.bin" ] && break
-        sleep 0.1
-    done
+    wait_until 20 test -f "$folder/Korvex.bin"
 fi
 if [ -f "$folder/Korvex.bin" ]; then
     size=$(stat -c %s "$folder/Korvex.bin")

@@ -30,13 +30,7 @@ rows() { # the rows of the history's runs of Korvex (nothing while there is no h
     [ -f "$history" ] && sqlite3 -readonly "$history" "SELECT count(*) FROM runs WHERE program = 'korvex'" 2>/dev/null
 }
 
-wait_for_rows() { # count
-    for _ in $(seq 80); do
-        [ "$(rows)" = "$1" ] && return 0
-        sleep 0.1
-    done
-    return 1
-}
+has_rows() { [ "$(rows)" = "$1" ]; } # count
 
 start_program "$work" --folder "$folder"
 if [ -z "$window" ]; then
@@ -45,9 +39,9 @@ else
     [ ! -e "$history" ] || fail "the history was opened at start-up"
     for run in 1 2; do
         timeout 10 xdotool mousemove --window "$window" 72 16 click 1 # btnExercise: Lesson1.txt
-        sleep 5.5
+        wait_for_korvex_run "$window" "run $run"
         keys a x b c Return # x: a miss while b is due
-        wait_for_rows "$run" || fail "run $run left no row in the history ($(rows) rows)"
+        wait_until 20 has_rows "$run" || fail "run $run left no row in the history ($(rows) rows)"
     done
     typed=$(sqlite3 -readonly "$history" \
         "SELECT group_concat(k.name || ':' || k.trials || '/' || k.misses, ' ') FROM run_keys k
@@ -58,9 +52,8 @@ else
 
     before=$(windows_of "$pid" | wc -l)
     keys F12
-    sleep 2
-    after=$(windows_of "$pid" | wc -l)
-    [ "$after" -gt "$before" ] || fail "F12 opened no progress window ($before windows, then $after)"
+    wait_until 20 more_windows_than "$pid" "$before" ||
+        fail "F12 opened no progress window ($before windows, then $(windows_of "$pid" | wc -l))"
 fi
 kill -TERM "$pid"
 wait_exit "$pid" 20
@@ -72,11 +65,8 @@ start_program "$work" --progress --folder "$folder"
 if [ -z "$window" ]; then
     fail "korvex --progress showed no window"
 else
-    sleep 1
-    shot=$work/progress.png
-    import -window "$window" "$shot" 2>>"$work/output"
-    colours=$(identify -format '%k' "$shot" 2>/dev/null)
-    [ "${colours:-0}" -ge 16 ] || fail "the progress window looks blank (${colours:-no} colours)"
+    wait_until 20 shows_colours 16 "$window" ||
+        fail "the progress window looks blank ($(window_colours "$window") colours)"
     # The task bar groups the window with the trainer's by its class.
     class=$(xprop -id "$window" WM_CLASS 2>>"$work/output")
     [ "$class" = 'WM_CLASS(STRING) = "korvex", "Korvelle"' ] || fail "the progress window's class: $class"

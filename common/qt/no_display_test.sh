@@ -10,9 +10,13 @@ trap 'rm -rf "$work"' EXIT
 # shellcheck source=../../testing/processes.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../../testing/processes.sh"
 
-# A display number no X server of this machine has taken.
-number=99
-while [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ]; do number=$((number + 1)); done
+# A display number no X server of this machine has taken, by its socket, its lock or its abstract
+# socket, away from the numbers that servers started at the same time take first (xvfb-run's 99 up).
+x_display_taken() { # number
+    [ -e "/tmp/.X11-unix/X$1" ] || [ -e "/tmp/.X$1-lock" ] || grep -aq "@/tmp/.X11-unix/X$1\$" /proc/net/unix
+}
+number=$((1000 + $$ % 20000))
+while x_display_taken "$number"; do number=$((number + 1)); done
 mkdir -m 700 "$work/runtime"
 
 # Each case is the environment the program starts in, apart from the display variables it unsets.

@@ -98,11 +98,9 @@ public:
     bool enabled() const { return enabled_; }
     void SetEnabled(bool on);
     bool visible() const { return visible_; }
-    void SetVisible(bool on);
     const std::string& hint() const { return hint_; }
     void SetHint(std::string text);
     const Font& font() const { return font_; }
-    void SetFont(Font f);
 
     // Memo: its text (lines joined by CR LF) and the caret as a byte offset into it.
     const std::string& text() const { return text_; }
@@ -147,7 +145,6 @@ public:
         maximum_ = maximum;
     }
     void InitTimerEnabled(bool on) { timerEnabled_ = on; }
-    void InitChecked(bool on) { checked_ = on; }
     void InitPageIndex(int index) { pageIndex_ = index; }
 
 private:

@@ -38,22 +38,9 @@ void Component::SetEnabled(bool on)
     Changed();
 }
 
-void Component::SetVisible(bool on)
-{
-    if (on == visible_) return;
-    visible_ = on;
-    Changed();
-}
-
 void Component::SetHint(std::string text)
 {
     hint_ = std::move(text);
-    Changed();
-}
-
-void Component::SetFont(Font f)
-{
-    font_ = std::move(f);
     Changed();
 }
 

@@ -250,11 +250,4 @@ QImage DrawAppIcon(int size)
     return image;
 }
 
-QIcon AppIcon()
-{
-    QIcon icon;
-    for (const int size : kAppIconSizes) icon.addPixmap(QPixmap::fromImage(DrawAppIcon(size)));
-    return icon;
-}
-
 } // namespace korvex

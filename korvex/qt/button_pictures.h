@@ -29,7 +29,4 @@ inline constexpr int kAppIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
 // The program's icon, size x size pixels: the logo centred on a square.
 QImage DrawAppIcon(int size);
 
-// The program's icon at every size of kAppIconSizes.
-QIcon AppIcon();
-
 } // namespace korvex

@@ -3,7 +3,7 @@
 # records page of the settings dialog and the speed at the end of a lesson look exactly as under the
 # same locale with C numbers, that is with a decimal point.
 #   decimal_comma_test.sh PROGRAM   (the build of Korvex that clicks a button at start)
-# Starts an X server of its own; ends with 77 (skipped) where Xvfb or xdotool is missing. A locale
+# Starts an X server of its own; ends with 77 (skipped) where Xvfb, xdotool or ImageMagick is missing. A locale
 # that cannot be built fails the test.
 set -uo pipefail
 
@@ -48,11 +48,24 @@ fast=$work/fast.bin
 write_record "$no_speed" '\x00\x00\x00\x00'
 write_record "$fast" '\x00\x00\xa0\x3f'
 
-# Starts the program in a fresh folder with the time record and clicks the button at start; the
-# given seconds after the program shows the windows, copies the screen into `before`, types the
-# keys, copies the screen into the file and ends the program.
-screen_after() { # screen-copy record button windows seconds keys locale-settings...
-    local copy=$1 record=$2 button=$3 wanted=$4 seconds=$5 keys=$6 folder shown
+screen() { cat "$work/Xvfb_screen0"; }
+# Whether the screen has stayed as it is for half a second: every window drawn.
+screen_settled() { unchanged_for 500 screen; }
+# Whether the screen is no longer the copy `before` and has settled.
+screen_changed() { ! screen | cmp -s "$work/before" - && screen_settled; }
+# Whether the lesson waits for its first key, the screen settled.
+lesson_waits() { korvex_lesson_waits "${shown[0]}"; }
+
+shows_windows() { # pid count: sets `shown`, the process's visible windows
+    mapfile -t shown < <(xdotool search --onlyvisible --pid "$1" 2>/dev/null)
+    [ "${#shown[@]}" -ge "$2" ]
+}
+
+# Starts the program in a fresh folder with the time record and clicks the button at start; once
+# the program shows the windows and `ready` holds, copies the screen into `before`, types the keys,
+# copies the screen into the file once it has changed and settled, and ends the program.
+screen_after() { # screen-copy record button windows ready keys locale-settings...
+    local copy=$1 record=$2 button=$3 wanted=$4 ready=$5 keys=$6 folder
     shift 6
     folder=$(mktemp -d "$work/folder.XXXX")
     cp "$record" "$folder/Korvex.bin"
@@ -60,18 +73,18 @@ screen_after() { # screen-copy record button windows seconds keys locale-setting
     pid=$!
     children+=("$pid")
     shown=()
-    for _ in $(seq 200); do
-        mapfile -t shown < <(xdotool search --onlyvisible --pid "$pid" 2>/dev/null)
-        [ "${#shown[@]}" -ge "$wanted" ] && break
-        sleep 0.1
-    done
-    [ "${#shown[@]}" -ge "$wanted" ] || fail "$button $*: the program shows ${#shown[@]} windows, not $wanted"
+    wait_until 20 shows_windows "$pid" "$wanted" ||
+        fail "$button $*: the program shows ${#shown[@]} windows, not $wanted"
     # The keys go to the window on top: the dialog, or the main window alone.
-    [ "${#shown[@]}" -gt 0 ] && xdotool windowfocus --sync "${shown[-1]}"
-    sleep "$seconds"
+    if [ "${#shown[@]}" -gt 0 ]; then
+        xdotool windowfocus --sync "${shown[-1]}"
+        unchanged_output=
+        wait_for 30 "$button $*: the windows drawn" "$ready"
+    fi
     cp "$work/Xvfb_screen0" "$work/before"
     xdotool key "$keys"
-    sleep 1
+    unchanged_output=
+    wait_until 20 screen_changed
     cp "$work/Xvfb_screen0" "$copy"
     kill -KILL "$pid"
     wait "$pid" 2>/dev/null
@@ -82,7 +95,7 @@ screen_after() { # screen-copy record button windows seconds keys locale-setting
 records_page() { # screen-copy record locale-settings...
     local copy=$1 record=$2
     shift 2
-    screen_after "$copy" "$record" btnTool 2 1 ctrl+shift+Tab "$@"
+    screen_after "$copy" "$record" btnTool 2 screen_settled ctrl+shift+Tab "$@"
 }
 records_page "$work/c-numbers" "$no_speed" LANG=de_DE.UTF-8 LC_NUMERIC=C
 records_page "$work/comma-numbers" "$no_speed" LC_ALL=de_DE.UTF-8
@@ -96,7 +109,7 @@ cmp -s "$work/c-numbers" "$work/comma-numbers" ||
 lesson_end() { # screen-copy locale-settings...
     local copy=$1
     shift
-    screen_after "$copy" "$no_speed" btnLesson 1 5 Escape "$@"
+    screen_after "$copy" "$no_speed" btnLesson 1 lesson_waits Escape "$@"
     cmp -s "$work/before" "$copy" && fail "$*: Esc did not end the lesson"
 }
 lesson_end "$work/c-numbers" LANG=de_DE.UTF-8 LC_NUMERIC=C

@@ -6,7 +6,7 @@
 # button says it in a box.
 #   exit_paths_test.sh PROGRAM SAMPLES_FOLDER
 # PROGRAM is the build that clicks the button KORVEX_CLICK_AT_START names once it runs.
-# Starts an X server of its own; ends with 77 (skipped) where Xvfb or xdotool is missing.
+# Starts an X server of its own; ends with 77 (skipped) where Xvfb, xdotool or ImageMagick is missing.
 set -uo pipefail
 
 program=$(realpath "$1")
@@ -34,11 +34,6 @@ launch_program() { # folder [button [stderr]]
     children+=("$pid")
 }
 
-# The first visible window of a process, waited for at most twenty seconds.
-window_of() { # pid
-    timeout 20 xdotool search --sync --onlyvisible --pid "$1" 2>/dev/null | head -n 1
-}
-
 check_record() { # folder what
     local size
     if [ ! -f "$1/Korvex.bin" ]; then
@@ -51,15 +46,21 @@ check_record() { # folder what
 
 # Idle, during the countdown of a text run, and while a lesson waits for its first key (after
 # the countdown's four seconds).
-cases=("TERM idle 0" "HUP idle 0" "INT idle 0" "TERM btnExercise 1" "TERM btnLesson 5")
+cases=("TERM idle" "HUP idle" "INT idle" "TERM btnExercise" "TERM btnLesson")
 for case in "${cases[@]}"; do
-    read -r signal button after <<<"$case"
+    read -r signal button <<<"$case"
     what="SIG$signal $button"
     folder=$(new_folder "$signal-$button")
     [ "$button" = idle ] && button=
     launch_program "$folder" "$button"
-    [ -n "$(window_of "$pid")" ] || fail "$what: no window"
-    sleep "$after"
+    window=$(first_window "$pid")
+    if [ -z "$window" ]; then
+        fail "$what: no window"
+    elif [ "$button" = btnExercise ]; then
+        wait_for 20 "$what: the countdown" korvex_counting_down "$window"
+    elif [ "$button" = btnLesson ]; then
+        wait_for_korvex_lesson "$window" "$what"
+    fi
     kill "-$signal" "$pid"
     wait_exit "$pid" 20
     status=$?
@@ -71,10 +72,10 @@ done
 folder=$(new_folder second-copy)
 launch_program "$folder"
 first=$pid
-[ -n "$(window_of "$first")" ] || fail "second copy: the first shows no window"
+[ -n "$(first_window "$first")" ] || fail "second copy: the first shows no window"
 launch_program "$folder"
 second=$pid
-box=$(window_of "$second")
+box=$(first_window "$second")
 if [ -z "$box" ]; then
     fail "second copy: no message box"
 else
@@ -111,7 +112,7 @@ for signal in TERM HUP INT; do
     what="SIG$signal, record not saved"
     folder=$(unsavable_folder "unsaved-$signal")
     launch_program "$folder" "" "$work/unsaved-$signal.err"
-    [ -n "$(window_of "$pid")" ] || fail "$what: no window"
+    [ -n "$(first_window "$pid")" ] || fail "$what: no window"
     kill "-$signal" "$pid"
     wait_exit "$pid" 2
     status=$?
@@ -128,13 +129,14 @@ done
 # The exit button: the learner is there and is told in a box; the program ends once it is closed.
 folder=$(unsavable_folder unsaved-button)
 launch_program "$folder" btnExit
-main=$(window_of "$pid")
+main=$(first_window "$pid")
+# The box is the second window, over the main window.
+box_or_end() { # pid main-window: sets `box`
+    box=$(windows_of "$1" | grep -vx "$2" | head -n 1)
+    [ -n "$box" ] || ! running "$1"
+}
 box=
-for _ in $(seq 200); do # the box is the second window, over the main window
-    box=$(windows_of "$pid" | grep -vx "$main" | head -n 1)
-    if [ -n "$box" ] || ! running "$pid"; then break; fi
-    sleep 0.1
-done
+wait_until 20 box_or_end "$pid" "$main"
 if [ -z "$box" ]; then
     fail "exit button, record not saved: no message box"
 else

@@ -13,6 +13,9 @@ plugins=$(qtpaths6 --query QT_INSTALL_PLUGINS 2>/dev/null)
 [ -n "$plugins" ] && [ -e "$plugins/platforms/libqwayland-generic.so" ] ||
     { echo "SKIP: Qt's Wayland plugin is not installed"; exit 77; }
 
+# shellcheck source-path=SCRIPTDIR source=../../testing/processes.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../testing/processes.sh"
+
 runtime=$(mktemp -d)
 chmod 700 "$runtime"
 compositor=
@@ -26,11 +29,8 @@ export XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY=korvex-frame-test
 weston --backend=headless-backend.so --use-pixman --socket="$WAYLAND_DISPLAY" --idle-time=0 \
     >"$runtime/weston.log" 2>&1 &
 compositor=$!
-for _ in $(seq 100); do
-    [ -S "$runtime/$WAYLAND_DISPLAY" ] && break
-    sleep 0.1
-done
-[ -S "$runtime/$WAYLAND_DISPLAY" ] || { echo "FAIL: weston did not start"; cat "$runtime/weston.log"; exit 1; }
+wait_until 20 socket_or_ended "$runtime/$WAYLAND_DISPLAY" "$compositor"
+[ -S "$runtime/$WAYLAND_DISPLAY" ] || { echo "FAIL: weston did not start within 20 s"; cat "$runtime/weston.log"; exit 1; }
 
 # Under LeakSanitizer the Wayland client library's own allocations at exit count as leaks; ours are
 # checked by the same tests on the offscreen platform.

@@ -91,8 +91,6 @@ void ObjectTable::Delete(DrawingObject object)
 
 const ObjectInfo& ObjectTable::Selected(Kind kind) const { return objects_.at(selected_.at(kind)); }
 
-DrawingObject ObjectTable::SelectedObject(Kind kind) const { return {kind, selected_.at(kind)}; }
-
 bool ObjectTable::StockSelected() const
 {
     return selected_.at(Kind::Font) == kStockFontId && selected_.at(Kind::Brush) == kStockBrushId &&

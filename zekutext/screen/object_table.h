@@ -38,7 +38,6 @@ public:
     void Delete(DrawingObject object);
 
     const ObjectInfo& Selected(DrawingObject::Kind kind) const;
-    DrawingObject SelectedObject(DrawingObject::Kind kind) const;
     // True when the stock font, brush and pen are all selected again.
     bool StockSelected() const;
     // Objects created and not yet deleted.

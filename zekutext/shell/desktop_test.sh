@@ -58,12 +58,12 @@ practise() { # folder keys...
     (cd "$folder" && exec "${environment[@]}" "$program" --folder "$folder") >>"$work/output" 2>&1 &
     pid=$!
     children+=("$pid")
-    window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
+    window=$(first_window "$pid")
     window_size=
     if [ -n "$window" ]; then
         window_size=$(xdotool getwindowgeometry "$window" | sed -n 's/^ *Geometry: //p')
         xdotool windowfocus --sync "$window"
-        sleep 0.3
+        wait_for 20 "the title screen" shows_colours 2 "$window"
         xdotool key --delay 100 "$@"
     fi
     wait_exit "$pid" 20

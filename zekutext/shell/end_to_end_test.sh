@@ -4,7 +4,7 @@
 # exit item, and the records land in the folder; started from an empty home folder without
 # --folder, the program makes its own data folder there, seeds it and keeps its records in it.
 #   end_to_end_test.sh PROGRAM SAMPLES_FOLDER
-# Starts an X server of its own; ends with 77 (skipped) where Xvfb or xdotool is missing.
+# Starts an X server of its own; ends with 77 (skipped) where Xvfb, xdotool or ImageMagick is missing.
 set -uo pipefail
 
 program=$(realpath "$1")

@@ -2,7 +2,7 @@
 # zekutext on a real X display: every way out writes the records once, and a second copy started
 # in the same practice folder says so and ends without writing anything.
 #   exit_paths_test.sh PROGRAM SAMPLES_FOLDER
-# Starts X servers of its own; ends with 77 (skipped) where Xvfb or xdotool is missing.
+# Starts X servers of its own; ends with 77 (skipped) where Xvfb, xdotool or ImageMagick is missing.
 set -uo pipefail
 
 program=$(realpath "$1")

@@ -5,7 +5,8 @@
 # (headless weston takes no keys from outside); then the program is started on a headless weston in
 # the same folder, practice time passes, and the compositor is killed, several rounds in a row.
 #   lost_wayland_test.sh PROGRAM SAMPLES_FOLDER
-# Ends with 77 (skipped) where weston, Qt's Wayland plugin, Xvfb or xdotool is missing.
+# Ends with 77 (skipped) where weston, Qt's Wayland plugin, Xvfb, xdotool or
+# ImageMagick is missing.
 set -uo pipefail
 
 program=$(realpath "$1")
@@ -42,13 +43,12 @@ start_compositor() { # name
         >>"$work/weston.log" 2>&1 &
     compositor=$!
     children+=("$compositor")
-    local tenths=100
-    while [ ! -S "$runtime/$socket" ] && [ "$tenths" -gt 0 ] && running "$compositor"; do
-        sleep 0.1
-        tenths=$((tenths - 1))
-    done
-    [ -S "$runtime/$socket" ] || { echo "FAIL: weston did not start"; cat "$work/weston.log"; exit 1; }
+    wait_until 20 socket_or_ended "$runtime/$socket" "$compositor"
+    [ -S "$runtime/$socket" ] || { echo "FAIL: weston did not start within 20 s"; cat "$work/weston.log"; exit 1; }
 }
+
+has_picture() { grep -aq 'wl_surface@[0-9]*\.attach(wl_buffer@' "$1"; } # protocol log
+picture_or_ended() { has_picture "$1" || ! running "$2"; } # protocol log, pid
 
 # A short text, its run finished on an X server: the records as a learner leaves them after practice.
 folder=$work/practice
@@ -80,13 +80,9 @@ for round in $(seq "$rounds"); do
         exec "$program" --folder "$folder") >"$trace" 2>&1 &
     pid=$!
     children+=("$pid")
-    tenths=200
-    while ! grep -aq 'wl_surface@[0-9]*\.attach(wl_buffer@' "$trace" && [ "$tenths" -gt 0 ] && running "$pid"; do
-        sleep 0.1
-        tenths=$((tenths - 1))
-    done
-    if ! grep -aq 'wl_surface@[0-9]*\.attach(wl_buffer@' "$trace"; then
-        fail "round $round: no window on weston"
+    wait_until 20 picture_or_ended "$trace" "$pid"
+    if ! has_picture "$trace"; then
+        fail "round $round: no window on weston within 20 s"
         grep -av '^\[' "$trace" | tail -n 20
         break
     fi

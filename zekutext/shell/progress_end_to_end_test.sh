@@ -34,12 +34,8 @@ query() { # sql: one answer from the history (nothing while there is none)
     [ -f "$history" ] && sqlite3 -readonly "$history" "$1" 2>/dev/null
 }
 
-wait_for_runs() { # count [imported]: runs typed in this test, or with 1 the imported ones
-    for _ in $(seq 80); do
-        [ "$(query "SELECT count(*) FROM runs WHERE program = 'zekutext' AND imported = ${2:-0}")" = "$1" ] && return 0
-        sleep 0.1
-    done
-    return 1
+has_runs() { # count [imported]: runs typed in this test, or with 1 the imported ones
+    [ "$(query "SELECT count(*) FROM runs WHERE program = 'zekutext' AND imported = ${2:-0}")" = "$1" ]
 }
 
 start_program "$work" --folder "$folder"
@@ -47,12 +43,12 @@ if [ -z "$window" ]; then
     fail "no trainer window"
 else
     keys space 1
-    wait_for_runs 1 1 || fail "the older best was not imported at start"
-    wait_for_runs 0 || fail "a run was kept before one had ended"
+    wait_until 20 has_runs 1 1 || fail "the older best was not imported at start"
+    has_runs 0 || fail "a run was kept before one had ended"
     keys a b Return
-    wait_for_runs 1 || fail "the first run left no row in the history"
+    wait_until 20 has_runs 1 || fail "the first run left no row in the history"
     keys Return a x BackSpace b Return # again, with an x where b is due
-    wait_for_runs 2 || fail "the second run left no row in the history"
+    wait_until 20 has_runs 2 || fail "the second run left no row in the history"
     imported=$(query "SELECT group_concat(name || ' ' || characters, ',') FROM runs WHERE imported = 1")
     [ "$imported" = "zeku001.zkt 450" ] || fail "the older best was imported as '$imported'"
     first=$(query "SELECT imported FROM runs ORDER BY start_utc, id LIMIT 1")
@@ -64,9 +60,8 @@ else
 
     before=$(windows_of "$pid" | wc -l)
     keys F12
-    sleep 2
-    after=$(windows_of "$pid" | wc -l)
-    [ "$after" -gt "$before" ] || fail "F12 opened no progress window ($before windows, then $after)"
+    wait_until 20 more_windows_than "$pid" "$before" ||
+        fail "F12 opened no progress window ($before windows, then $(windows_of "$pid" | wc -l))"
 fi
 kill -TERM "$pid"
 wait_exit "$pid" 20
@@ -79,11 +74,8 @@ start_program "$work" --progress --folder "$folder"
 if [ -z "$window" ]; then
     fail "zekutext --progress showed no window"
 else
-    sleep 1
-    shot=$work/progress.png
-    import -window "$window" "$shot" 2>>"$work/output"
-    colours=$(identify -format '%k' "$shot" 2>/dev/null)
-    [ "${colours:-0}" -ge 16 ] || fail "the progress window looks blank (${colours:-no} colours)"
+    wait_until 20 shows_colours 16 "$window" ||
+        fail "the progress window looks blank ($(window_colours "$window") colours)"
     # The task bar groups the window with the trainer's by its class.
     class=$(xprop -id "$window" WM_CLASS 2>>"$work/output")
     [ "$class" = 'WM_CLASS(STRING) = "zekutext", "zekutext"' ] || fail "the progress window's class: $class"
