@@ -6,6 +6,9 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
+
 namespace korvex {
 namespace {
 
@@ -53,9 +56,49 @@ void PanelWidget::Refresh()
     update();
 }
 
+bool PanelWidget::Look::operator==(const Look& other) const
+{
+    return caption == other.caption && colour == other.colour && SameShape(font, other.font) &&
+           font.colour == other.font.colour && enabled == other.enabled && outerBevel == other.outerBevel &&
+           size == other.size && pixelRatio == other.pixelRatio;
+}
+
+PanelWidget::Look PanelWidget::CurrentLook() const
+{
+    return {component_.caption(), component_.colour(), component_.font(), isEnabled(), component_.outerBevel, size(),
+            devicePixelRatioF()};
+}
+
 void PanelWidget::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
+    const qreal ratio = devicePixelRatioF();
+    // At a fractional scale the panel's edges fall on device pixels by where it lies in the window: a
+    // picture drawn apart from it could round them otherwise.
+    if (ratio != std::floor(ratio) || size().isEmpty()) {
+        PaintPanel(painter, event->rect());
+        return;
+    }
+    constexpr std::size_t kMaxPictures = 16; // a display names a few dozen keys; a key has two or three looks
+    Look look = CurrentLook();
+    auto known = std::find_if(pictures_.begin(), pictures_.end(), [&](const Picture& p) { return p.look == look; });
+    if (known == pictures_.end()) {
+        if (pictures_.size() >= kMaxPictures) pictures_.clear();
+        QPixmap pixmap(size() * ratio);
+        pixmap.setDevicePixelRatio(ratio);
+        {
+            QPainter picture(&pixmap);
+            picture.setRenderHints(painter.renderHints());
+            PaintPanel(picture, rect());
+        }
+        pictures_.push_back({std::move(look), std::move(pixmap)});
+        known = std::prev(pictures_.end());
+    }
+    painter.drawPixmap(0, 0, known->pixmap);
+}
+
+void PanelWidget::PaintPanel(QPainter& painter, const QRect& exposed)
+{
     QRect rect = this->rect();
     // The face first and the frames over it: a fill drawn after them could cover a line at a scale
     // where the edges of the two fall into one device pixel.
@@ -74,7 +117,7 @@ void PanelWidget::paintEvent(QPaintEvent* event)
     // advances that fit): a repaint of the outer edge alone, where a neighbour overlaps, leaves it.
     constexpr int kInkMargin = 2;
     const QRect inked = captionRect().adjusted(-kInkMargin, -kInkMargin, kInkMargin, kInkMargin);
-    if (component_.caption().empty() || !event->rect().intersects(inked)) return;
+    if (component_.caption().empty() || !exposed.intersects(inked)) return;
     const FittedCaption& fitted = Fitted();
     painter.setFont(fitted.qfont);
     painter.setPen(isEnabled() ? FontColour(component_.font(), formFont_) : ClassicColour(SystemColour::GrayText));

@@ -3,11 +3,15 @@
 #include "component_view.h"
 
 #include <QFont>
+#include <QPixmap>
 #include <QString>
 #include <QWidget>
 
 #include <string>
 #include <unordered_map>
+#include <vector>
+
+class QPainter;
 
 namespace korvex {
 
@@ -44,11 +48,32 @@ private:
         QFont qfont;
     };
     const FittedCaption& Fitted() const;
+    // Draws the panel; the caption only where `exposed` reaches it.
+    void PaintPanel(QPainter& painter, const QRect& exposed);
+
+    // What the panel looks like, as far as the learner's keys can change it: a repaint of a look
+    // drawn before is one copy of its picture.
+    struct Look {
+        std::string caption;
+        Colour colour = 0;
+        Font font;
+        bool enabled = true;
+        Bevel outerBevel = Bevel::None;
+        QSize size;
+        qreal pixelRatio = 1;
+        bool operator==(const Look& other) const;
+    };
+    struct Picture {
+        Look look;
+        QPixmap pixmap;
+    };
+    Look CurrentLook() const;
 
     Component& component_;
     const Font& formFont_;
     mutable FittedCaption fitted_;
     mutable std::unordered_map<std::string, int> fittedPixels_; // by caption, for fitted_'s font and width
+    std::vector<Picture> pictures_;
     bool pressed_ = false;
 };
 

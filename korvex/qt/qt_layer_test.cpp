@@ -87,6 +87,43 @@ TEST_F(QtLayerTest, PanelFollowsColourAndBevelChanges)
     EXPECT_EQ(Pixel(shot, 20, 15), qRgb(212, 208, 200));
 }
 
+// A panel keeps a picture of each look it has shown: going back to a look, or to one that differs
+// in a single property, shows what a panel drawing that look for the first time shows.
+TEST_F(QtLayerTest, PanelShowsEveryLookAsAFreshPanelDoes)
+{
+    struct Look {
+        const char* caption;
+        Colour colour;
+        Bevel bevel;
+        bool enabled;
+        Colour fontColour;
+    };
+    const Look looks[] = {
+        {"A", RgbColour(255, 0, 0), Bevel::Raised, true, RgbColour(0, 0, 255)},
+        {"B", RgbColour(255, 0, 0), Bevel::Raised, true, RgbColour(0, 0, 255)},
+        {"B", RgbColour(0, 255, 0), Bevel::Raised, true, RgbColour(0, 0, 255)},
+        {"B", RgbColour(0, 255, 0), Bevel::Lowered, true, RgbColour(0, 0, 255)},
+        {"B", RgbColour(0, 255, 0), Bevel::Lowered, false, RgbColour(0, 0, 255)},
+        {"B", RgbColour(0, 255, 0), Bevel::Lowered, true, RgbColour(255, 0, 0)},
+        {"", RgbColour(0, 255, 0), Bevel::Lowered, true, RgbColour(255, 0, 0)},
+    };
+    const auto show = [](Component& panel, const Look& look) {
+        panel.SetCaption(look.caption);
+        panel.SetColour(look.colour);
+        panel.SetBevel(look.bevel);
+        panel.SetEnabled(look.enabled);
+        panel.SetFont({"Terminal", 19, look.fontColour, false});
+    };
+    PanelFixture kept;
+    for (int pass = 0; pass < 2; ++pass)
+        for (const Look& look : looks) {
+            show(kept.panel, look);
+            PanelFixture fresh;
+            show(fresh.panel, look);
+            EXPECT_EQ(Shot(kept.widget()), Shot(fresh.widget())) << "pass " << pass << ", caption " << look.caption;
+        }
+}
+
 TEST_F(QtLayerTest, SystemColoursTakeTheirClassicValues)
 {
     struct Case {
@@ -415,6 +452,30 @@ TEST_F(QtLayerTest, MemoShowsTheLineThatHoldsTheCaret)
     memo.SetCaret(12);
     EXPECT_EQ(widget->shownLine(), QString("second"));
     EXPECT_NE(Shot(*widget), first);
+
+    // A caret moved along a line, back to a line shown before, or over a new colour shows what a
+    // memo drawing that state for the first time shows.
+    struct State {
+        int caret;
+        Colour colour;
+    };
+    const State states[] = {{0, kButtonFaceColour},  {3, kButtonFaceColour}, {12, kButtonFaceColour},
+                            {14, kButtonFaceColour}, {3, kButtonFaceColour}, {3, RgbColour(255, 255, 0)}};
+    for (const State& state : states) {
+        memo.SetCaret(state.caret);
+        memo.SetColour(state.colour);
+        Form freshForm("Test");
+        freshForm.clientWidth = 200;
+        freshForm.clientHeight = 50;
+        Component& freshMemo = freshForm.Add("Memo", ComponentClass::Memo);
+        freshMemo.geometry = memo.geometry;
+        freshMemo.InitFont(memo.font());
+        freshMemo.InitColour(state.colour);
+        FormWindow freshWindow(freshForm);
+        freshMemo.SetText(memo.text());
+        freshMemo.SetCaret(state.caret);
+        EXPECT_EQ(Shot(*widget), Shot(*freshWindow.WidgetOf("Memo"))) << "caret " << state.caret;
+    }
 }
 
 TEST_F(QtLayerTest, TimerFollowsItsEnabledStateAndTicks)
