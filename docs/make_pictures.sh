@@ -218,6 +218,10 @@ while read -r cap x y; do
     panel_at[$cap]="$((x + 5)),$((y + 5))"
 done < <(grep -o '{"[A-Za-z0-9]*", "[^"\\]", At([0-9]*, [0-9]*)' "$root/korvex/keyboard_layout.cpp" |
     sed 's/.*", "\(.\)", At(\([0-9]*\), \([0-9]*\))/\1 \2 \3/')
+# The keyboard's top left corner in the layout table (the Esc key's).
+read -r layout_left layout_top < <(grep -o 'At([0-9]*, [0-9]*)' "$root/korvex/keyboard_layout.cpp" |
+    tr -d 'At(),' | awk 'NR == 1 || $1 < l { l = $1 } NR == 1 || $2 < t { t = $2 } END { print l, t }')
+[ -n "$layout_top" ] || die "no keys in korvex/keyboard_layout.cpp"
 probe_format=
 for ((i = 0; i < ${#lesson_chars}; i++)); do
     at=${panel_at[${lesson_chars:i:1}]:-}
@@ -348,6 +352,7 @@ show_second_tab() { # window
         }
         function best(c,   k, m) { m = 0; for (k in c) if (c[k] > m) m = c[k]; return m }')
     [ -n "$line" ] || die "no tab bar in the progress window"
+    tabs_line=$line
     before=$(pane_of "$shot" "$line")
     for ((x = 16; x < width / 2; x += 12)); do
         click "$1" "$x" $((line - 8))
@@ -359,14 +364,40 @@ show_second_tab() { # window
     die "no second tab in the progress window"
 }
 
-# Opens a program's progress window on its folder, lets it draw and takes its picture.
-take_picture() { # program folder picture [second-tab]
+# Charts the key the learner missed most, clicked on the keyboard picture of Korvex's progress
+# window: the picture's top left corner is the first pixel of the classic face (D4D0C8) below the
+# tabs' frame, and its keys lie as in the layout table, the keyboard's corner 8 pixels in.
+chart_most_missed_key() { # window folder
+    local shot=$work/keys.png name at origin
+    name=$(sqlite3 -readonly "$2/history.sqlite3" "SELECT name FROM run_keys WHERE length(name) = 1
+        GROUP BY name ORDER BY sum(misses) DESC, name LIMIT 1")
+    at=${panel_at[$name]:-}
+    [ -n "$at" ] || die "the key missed most ('$name') is not on the keyboard picture"
+    import -window "$1" "$shot" || die "no picture of the progress window"
+    origin=$(convert "$shot" txt:- | awk -F'[ ,:]+' -v below="$tabs_line" '
+        $2 > below + 2 && /#D4D0C8/ { print $1, $2; exit }')
+    [ -n "$origin" ] || die "no keyboard picture in the progress window"
+    read -r x y <<<"$origin"
+    click "$1" $((x + ${at%,*} - 5 - layout_left + 8 + 12)) $((y + ${at#*,} - 5 - layout_top + 8 + 14))
+    xdotool mousemove 1365 767
+    say "Korvex's progress window charts the key $name, missed most"
+}
+
+# Opens a program's progress window on its folder at the size the software centres are told of,
+# lets it draw and takes its picture.
+take_picture() { # program folder picture [per-key]
     program=$1
     start_program "$work" --progress --folder "$2"
     [ -n "$window" ] || die "$(basename "$1") --progress showed no window"
+    xdotool windowsize "$window" 1000 680
     xdotool mousemove 1365 767 # no tip of a chart in the picture
     sleep 1.5
-    [ "${4:-}" = second-tab ] && show_second_tab "$window" && sleep 1
+    if [ "${4:-}" = per-key ]; then
+        show_second_tab "$window"
+        sleep 1
+        chart_most_missed_key "$window" "$2"
+        sleep 1
+    fi
     import -window "$window" "$3" || die "no picture of $(basename "$1")'s progress window"
     kill -TERM "$pid"
     wait_exit "$pid" 20
@@ -410,5 +441,5 @@ for program_pid in "$korvex_pid" "$zekutext_pid"; do
     wait_exit "$program_pid" 20 || die "a trainer did not end ($?)"
 done
 
-DISPLAY=$korvex_display take_picture "$korvex" "$korvex_folder" "$docs/progress-korvex.png" second-tab
+DISPLAY=$korvex_display take_picture "$korvex" "$korvex_folder" "$docs/progress-korvex.png" per-key
 DISPLAY=$zekutext_display take_picture "$zekutext" "$zekutext_folder" "$docs/progress-zekutext.png"
