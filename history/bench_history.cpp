@@ -1,5 +1,9 @@
-// The history database with years of practice: 20 000 Korvex runs with their key rows. Writing one
-// run and reading a span are stated as ratios to an empty transaction on the same database.
+// The history database of a new learner, of three years and of many years: 100, 20 000 and 200 000
+// Korvex runs made as the trainer makes them. Writing one run, opening the history and reading what
+// the progress window reads for each span are stated as ratios to an empty transaction on the same
+// database, of the same size, in the same run; writing a run also as a ratio to the transaction that
+// writes one row, the least a write that lasts costs.
+#include "history/bench_histories.h"
 #include "history/history_stats.h"
 #include "history/history_store.h"
 #include "trainer_testing/temp_folder.h"
@@ -8,148 +12,138 @@
 #include <sqlite3.h>
 
 #include <cstdio>
-#include <ctime>
 #include <map>
+#include <memory>
 #include <random>
 
 namespace history {
 namespace {
 
-constexpr int kRuns = 20000;
-constexpr int kKeysPerRun = 50;
 constexpr std::int64_t kDay = 24 * 60 * 60;
 
-history::Run PracticeRun(std::int64_t startUtc, std::mt19937& random)
-{
-    history::Run run;
-    run.startUtc = startUtc;
-    run.startLocal = LocalTimeText(startUtc);
-    run.program = Program::Korvex;
-    run.kind = random() % 2 ? RunKind::Lesson : RunKind::TextRun;
-    run.name = run.kind == RunKind::Lesson ? "Lesson1.txt" : "practice.txt";
-    run.characters = 200 + static_cast<int>(random() % 300);
-    run.seconds = run.characters / 3.5;
-    run.speed = run.characters / run.seconds;
-    for (int k = 0; k < kKeysPerRun; ++k) {
-        const int trials = 1 + static_cast<int>(random() % 8);
-        const int misses = static_cast<int>(random() % 3 == 0);
-        run.keys.push_back({48 + k, std::string(1, static_cast<char>('0' + k)), trials, misses});
-        run.misses += misses;
-    }
-    for (int c = 0; c < 3; ++c) {
-        run.confusions.push_back({std::string(1, static_cast<char>('A' + c * 3)),
-                                  std::string(1, static_cast<char>('B' + random() % 20)), 1});
-    }
-    return run;
-}
-
-// One history for all benchmarks: 20 000 runs spread over the last 2 years, ending now.
+// One history of each size, made (or copied from the build folder's cache) at its first use.
 class FilledHistory {
 public:
-    FilledHistory()
+    explicit FilledHistory(int runs)
     {
-        const std::string path = folder_.File(kHistoryFileName);
+        const std::string path =
+            bench::MakeHistoryFile(folder_.path().string(), Program::Korvex, runs, TRAINERS_BENCH_CACHE);
         OpenResult opened = HistoryStore::Open(path, OpenMode::ReadWrite);
         if (!opened.store) std::fprintf(stderr, "history: %s\n", opened.reason.c_str());
         store_ = std::move(opened.store);
-        now_ = std::time(nullptr);
-        std::mt19937 random(11);
-        const std::int64_t first = now_ - 730 * kDay;
-        std::vector<history::Run> batch;
-        for (int i = 0; i < kRuns; ++i) {
-            batch.push_back(PracticeRun(first + i * (730 * kDay / kRuns), random));
-            if (batch.size() == 1000) {
-                store_->AddAll(batch);
-                batch.clear();
-            }
-        }
+        reader_ = HistoryStore::Open(path, OpenMode::ReadOnly).store;
         sqlite3_open(path.c_str(), &floor_);
         sqlite3_busy_timeout(floor_, 1000);
+        // The smallest write that lasts: one row into a table of one column, in the same file.
+        sqlite3_exec(floor_, "CREATE TABLE IF NOT EXISTS floor_rows(x)", nullptr, nullptr, nullptr);
     }
     ~FilledHistory() { sqlite3_close(floor_); }
 
     HistoryStore& Store() { return *store_; }
+    const HistoryStore& Reader() { return *reader_; }
     sqlite3* FloorConnection() { return floor_; }
-    std::int64_t Now() const { return now_; }
 
 private:
     trainer_testing::TempFolder folder_;
     std::unique_ptr<HistoryStore> store_;
+    std::unique_ptr<HistoryStore> reader_;
     sqlite3* floor_ = nullptr;
-    std::int64_t now_ = 0;
 };
 
-FilledHistory& History()
+FilledHistory& History(int runs)
 {
-    static FilledHistory history;
-    return history;
+    static std::map<int, std::unique_ptr<FilledHistory>> histories;
+    auto& history = histories[runs];
+    if (!history) history = std::make_unique<FilledHistory>(runs);
+    return *history;
 }
 
-// What the progress window reads for a span: the runs, their key and confusion sums, and the span before.
-std::size_t ReadSpan(HistoryStore& store, Span span)
+// What the progress window reads for a span: its days, its runs when it draws them one by one, the
+// key and confusion sums, and the span before.
+std::size_t ReadSpan(const HistoryStore& store, Span span)
 {
-    const std::vector<history::Run> runs = store.Runs(Program::Korvex, span.fromUtc, span.toUtc);
+    constexpr int kMostRunsDrawn = 1000; // as the window's
+    const std::vector<DaySummary> days = store.Days(Program::Korvex, span.fromUtc, span.toUtc);
+    int count = 0;
+    for (const DaySummary& day : days) count += day.runs;
+    std::vector<history::Run> runs;
+    if (count <= kMostRunsDrawn) runs = store.Runs(Program::Korvex, span.fromUtc, span.toUtc);
     const Span before = SpanBefore(span);
     const auto ratios = KeyMissRatios(store.KeyTotals(Program::Korvex, span.fromUtc, span.toUtc),
                                       store.KeyTotals(Program::Korvex, before.fromUtc, before.toUtc));
     const auto confusions = store.TopConfusions(Program::Korvex, span.fromUtc, span.toUtc);
     const auto trend = SpeedTrend(runs);
-    const auto days = DailyTotals(runs);
-    return runs.size() + ratios.size() + confusions.size() + trend.size() + days.size();
+    return days.size() + runs.size() + ratios.size() + confusions.size() + trend.size();
 }
 
 void BM_EmptyTransaction(benchmark::State& state)
 {
-    sqlite3* db = History().FloorConnection();
+    sqlite3* db = History(static_cast<int>(state.range(0))).FloorConnection();
     for (auto _ : state) benchmark::DoNotOptimize(sqlite3_exec(db, "BEGIN; COMMIT", nullptr, nullptr, nullptr));
 }
 
+void BM_OneRowTransaction(benchmark::State& state)
+{
+    sqlite3* db = History(static_cast<int>(state.range(0))).FloorConnection();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            sqlite3_exec(db, "BEGIN IMMEDIATE; INSERT INTO floor_rows VALUES(1); COMMIT", nullptr, nullptr, nullptr));
+}
+
+// A run as a trainer writes it at its end, dated before the spans read so that they stay as they are.
 void BM_WriteOneRun(benchmark::State& state)
 {
-    std::mt19937 random(7);
-    HistoryStore& store = History().Store();
-    const history::Run run = PracticeRun(History().Now() - 3 * 365 * kDay, random); // before the spans
-    for (auto _ : state) benchmark::DoNotOptimize(store.Add(run).id);
+    const int runs = static_cast<int>(state.range(0));
+    const std::vector<Run> written =
+        bench::PracticeHistory(Program::Korvex, 100, bench::HistoryEnd() - 40 * 365 * kDay);
+    HistoryStore& store = History(runs).Store();
+    std::size_t next = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(store.Add(written[next++ % written.size()]).id);
 }
 
-void BM_ReadSpan30Days(benchmark::State& state)
+// state.range(1): the span's days, 0 for all time.
+void BM_ReadSpan(benchmark::State& state)
 {
-    const Span span = LastDays(History().Now() + 1, 30);
-    for (auto _ : state) benchmark::DoNotOptimize(ReadSpan(History().Store(), span));
-}
-
-void BM_ReadSpanAll(benchmark::State& state)
-{
-    const Span span = LastDays(History().Now() + 1, 0);
-    for (auto _ : state) benchmark::DoNotOptimize(ReadSpan(History().Store(), span));
-}
-
-// Opening checks the whole file (quick_check): the trainer pays it once, at the end of its first run.
-void BM_OpenReadWrite(benchmark::State& state)
-{
-    const std::string path = History().Store().File();
-    for (auto _ : state) benchmark::DoNotOptimize(HistoryStore::Open(path, OpenMode::ReadWrite).store);
+    const Span span = LastDays(bench::HistoryEnd(), static_cast<int>(state.range(1)));
+    const HistoryStore& store = History(static_cast<int>(state.range(0))).Reader();
+    for (auto _ : state) benchmark::DoNotOptimize(ReadSpan(store, span));
 }
 
 void BM_OpenReadOnly(benchmark::State& state)
 {
-    const std::string path = History().Store().File();
+    const std::string path = History(static_cast<int>(state.range(0))).Store().File();
     for (auto _ : state) benchmark::DoNotOptimize(HistoryStore::Open(path, OpenMode::ReadOnly).store);
 }
 
-void BM_ReadAllRunsWithDetails(benchmark::State& state)
+void EachSize(benchmark::internal::Benchmark* benchmark)
 {
-    for (auto _ : state) benchmark::DoNotOptimize(History().Store().Runs(Program::Korvex, 0, kAllTime, true).size());
+    for (const int runs : bench::kHistorySizes) benchmark->Arg(runs);
 }
 
-BENCHMARK(BM_EmptyTransaction)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
-BENCHMARK(BM_ReadSpan30Days)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
-BENCHMARK(BM_ReadSpanAll)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
-BENCHMARK(BM_OpenReadWrite)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
-BENCHMARK(BM_OpenReadOnly)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
-BENCHMARK(BM_ReadAllRunsWithDetails)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-// Last: every write adds a run, and the reads above measure 20 000 runs.
-BENCHMARK(BM_WriteOneRun)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+void EachSizeAndSpan(benchmark::internal::Benchmark* benchmark)
+{
+    for (const int runs : bench::kHistorySizes)
+        for (const int days : {7, 30, 0}) benchmark->Args({runs, days});
+}
+
+BENCHMARK(BM_OneRowTransaction)
+    ->Apply(EachSize)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_EmptyTransaction)
+    ->Apply(EachSize)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_ReadSpan)
+    ->Apply(EachSizeAndSpan)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_OpenReadOnly)->Apply(EachSize)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+// Last: every write adds a run (before the spans read).
+BENCHMARK(BM_WriteOneRun)->Apply(EachSize)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
 // Prints as usual and keeps each benchmark's median for the ratios at the end.
 class MedianReporter : public benchmark::ConsoleReporter {
@@ -159,23 +153,31 @@ public:
         for (const Run& report : reports) {
             if (report.aggregate_name == "median")
                 // in seconds, whatever unit the benchmark reports in
-                medians_[report.run_name.function_name] =
+                medians_[{report.run_name.function_name, report.run_name.args}] =
                     report.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(report.time_unit);
         }
         ConsoleReporter::ReportRuns(reports);
     }
+    // Each median against the empty transaction on the history of the same size.
     void PrintRatios() const
     {
-        const auto floor = medians_.find("BM_EmptyTransaction");
-        if (floor == medians_.end() || floor->second <= 0) return;
-        std::printf("\nMedians as a ratio to an empty transaction (BEGIN; COMMIT) on the same database:\n");
+        std::printf("\nMedians as a ratio to an empty transaction (BEGIN; COMMIT) on the same history:\n");
         for (const auto& [name, median] : medians_) {
-            if (name != floor->first) std::printf("  %-28s %10.1f x\n", name.c_str(), median / floor->second);
+            if (name.first == "BM_EmptyTransaction") continue;
+            const std::string size = name.second.substr(0, name.second.find('/'));
+            const auto floor = medians_.find({"BM_EmptyTransaction", size});
+            if (floor == medians_.end() || floor->second <= 0) continue;
+            std::printf("  %-34s %10.1f x", (name.first + "/" + name.second).c_str(), median / floor->second);
+            // A write also against the least a write that lasts costs.
+            const auto row = medians_.find({"BM_OneRowTransaction", size});
+            if (name.first == "BM_WriteOneRun" && row != medians_.end() && row->second > 0)
+                std::printf("   %6.1f x a one-row transaction", median / row->second);
+            std::printf("\n");
         }
     }
 
 private:
-    std::map<std::string, double> medians_;
+    std::map<std::pair<std::string, std::string>, double> medians_;
 };
 
 } // namespace

@@ -8,8 +8,11 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
+#include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <optional>
+#include <system_error>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -284,6 +287,52 @@ private:
     bool overlong_ = false;
 };
 
+namespace fs = std::filesystem;
+
+constexpr const char* kDatabaseSuffixes[] = {"", "-wal", "-shm", "-journal"};
+
+// Whether anything (a file, a folder, a link even to nothing) is at `name`.
+bool Taken(const std::string& name)
+{
+    std::error_code error;
+    return fs::symlink_status(name, error).type() != fs::file_type::not_found;
+}
+
+// Removes a database at `name` and its WAL, shared memory and journal; false when one of them is
+// something else than a file or a link, which is left alone.
+bool RemoveDatabase(const std::string& name)
+{
+    for (const char* suffix : kDatabaseSuffixes) {
+        std::error_code error;
+        const fs::file_type type = fs::symlink_status(name + suffix, error).type();
+        if (type == fs::file_type::not_found) continue;
+        if (type != fs::file_type::regular && type != fs::file_type::symlink) return false;
+        if (!fs::remove(name + suffix, error)) return false;
+    }
+    return true;
+}
+
+// Gives the file `from` the name `to` unless something is there already; true when it was done.
+bool RenameUnlessTaken(const std::string& from, const std::string& to)
+{
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // A file system that cannot: a second link to the file is refused as well when the name is taken.
+    if (::link(from.c_str(), to.c_str()) != 0) return false;
+    ::unlink(from.c_str());
+    return true;
+}
+
+// Flushes the folder holding `path`, so that a new name there outlives a power cut.
+void SyncFolderOf(const std::string& path)
+{
+    const std::string folder = fs::path(path).parent_path().string();
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
 } // namespace
 
 std::vector<Run> ParseBestLog(std::string_view bytes, std::int64_t beforeUtc, std::size_t limit)
@@ -317,6 +366,42 @@ std::vector<Run> BestsToImport(const HistoryStore& store, const std::string& pat
 {
     if (store.HasRuns(Program::Zekutext)) return {};
     return ReadBestLog(path, beforeUtc);
+}
+
+std::size_t ImportIntoNewHistory(const std::string& historyPath, const std::string& bestLogPath, std::int64_t beforeUtc,
+                                 const std::function<void(ImportStep)>& onStep)
+{
+    auto step = [&onStep](ImportStep done) {
+        if (onStep) onStep(done);
+    };
+    // A WAL or journal left without its database would be read into the new one as its own.
+    for (const char* suffix : kDatabaseSuffixes) {
+        if (Taken(historyPath + suffix)) return 0;
+    }
+    const std::vector<Run> bests = ReadBestLog(bestLogPath, beforeUtc);
+    if (bests.empty()) return 0;
+    // What a program that ended during an earlier import left there goes first.
+    const std::string importName = historyPath + ".import";
+    if (!RemoveDatabase(importName)) return 0;
+    auto abandon = [&importName] {
+        RemoveDatabase(importName);
+        return std::size_t{0};
+    };
+    {
+        OpenResult made = HistoryStore::Open(importName, OpenMode::ReadWrite);
+        if (!made.store) return abandon();
+        step(ImportStep::Made);
+        if (!made.store->AddAll(bests).ok()) {
+            made.store.reset();
+            return abandon();
+        }
+        step(ImportStep::Written);
+    } // closing moves the WAL into the file and removes it
+    if (Taken(importName + "-wal") || !RenameUnlessTaken(importName, historyPath)) return abandon();
+    SyncFolderOf(historyPath);
+    RemoveDatabase(importName); // a shared-memory file left beside it
+    step(ImportStep::InPlace);
+    return bests.size();
 }
 
 } // namespace history

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -28,6 +29,22 @@ std::vector<Run> ParseBestLog(std::string_view bytes, std::int64_t beforeUtc = s
 std::vector<Run> ReadBestLog(const std::string& path, std::int64_t beforeUtc, std::size_t limit = kNewestBests);
 
 class HistoryStore;
+
+// The steps of the import into a new history, for a test to end the program at one of them.
+enum class ImportStep {
+    Made = 1, // the history under its import name, with the schema
+    Written,  // the bests written there, in one transaction
+    InPlace,  // the history put at its own name
+};
+
+// Brings the bests of the best log at `bestLogPath` that started before `beforeUtc` (the newest
+// kNewestBests) into a history at `historyPath` when there is none there yet, and answers how many
+// came in. The history is made and written under another name beside it and put at its own name in
+// one step, so that a program that ends in between leaves no history and the next start imports
+// again; a history that appears there meanwhile (the first run's, or the other trainer's) is left as
+// it is, and that run brings the bests. Without bests no history is made.
+std::size_t ImportIntoNewHistory(const std::string& historyPath, const std::string& bestLogPath, std::int64_t beforeUtc,
+                                 const std::function<void(ImportStep)>& onStep = {});
 
 // What zekutext brings into `store` with its first run there: the bests of the best log at `path`
 // that started before that run (`beforeUtc`), while the history holds none of zekutext's runs yet.

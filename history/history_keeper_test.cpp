@@ -5,11 +5,14 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <sys/wait.h>
@@ -58,6 +61,7 @@ protected:
 TEST_F(HistoryKeeperTest, OpensTheDatabaseOnlyWhenTheFirstRunIsKept)
 {
     HistoryKeeper keeper(path_);
+    keeper.Prepare(); // as a run begins: a history that is not there is made by Keep
     EXPECT_FALSE(fs::exists(path_));
     EXPECT_EQ(keeper.Keep(SomeRun(1'700'000'000)), std::nullopt);
     EXPECT_EQ(keeper.Keep(SomeRun(1'700'000'100)), std::nullopt);
@@ -88,19 +92,56 @@ TEST_F(HistoryKeeperTest, AnUnusableFileIsToldOnceAcrossRuns)
     EXPECT_TRUE(fs::is_directory(path_));
 }
 
+// A file that is no database is found at opening; pages overwritten inside a database only by the
+// write that meets them. Either way the file goes aside as it was, the learner is told once, and the
+// run goes into the new history with the import that a new history brings.
 TEST_F(HistoryKeeperTest, ADamagedFileIsMovedAsideNamedAndANewHistoryBegun)
 {
-    const std::string garbage(4096, 'x');
-    std::ofstream(path_, std::ios::binary) << garbage;
-    HistoryKeeper keeper(path_);
-    const std::optional<KeepFailure> failure = keeper.Keep(SomeRun(1'700'000'000));
-    ASSERT_TRUE(failure.has_value());
-    ASSERT_FALSE(failure->movedAside.empty());
-    std::ifstream moved(failure->movedAside, std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(moved), {}), garbage);
-    const std::string text = KeepFailureText(*failure);
-    EXPECT_NE(text.find(failure->movedAside), std::string::npos);
-    EXPECT_EQ(StoredRuns().size(), 1u);
+    struct Case {
+        const char* what;
+        bool wasDatabase;
+        bool prepared = false;
+    };
+    for (const Case& c : {Case{"not a database", false}, Case{"table pages overwritten", true},
+                          Case{"not a database, opened as the run began", false, true},
+                          Case{"table pages overwritten, opened as the run began", true, true}}) {
+        SCOPED_TRACE(c.what);
+        std::string damaged(4096, 'x');
+        if (c.wasDatabase) {
+            HistoryKeeper maker(path_);
+            for (int i = 0; i < 40; ++i) ASSERT_EQ(maker.Keep(SomeRun(1'600'000'000 + i)), std::nullopt);
+        }
+        if (c.wasDatabase) {
+            std::ifstream in(path_, std::ios::binary);
+            damaged.assign(std::istreambuf_iterator<char>(in), {});
+            ASSERT_GT(damaged.size(), 3 * 4096u);
+            std::fill(damaged.begin() + 4096 + 16, damaged.begin() + 3 * 4096, '\x5A');
+        }
+        std::ofstream(path_, std::ios::binary | std::ios::trunc) << damaged;
+        int imports = 0;
+        HistoryKeeper keeper(path_, [&](const HistoryStore& store, const history::Run&) {
+            ++imports;
+            return store.HasRuns(Program::Korvex) ? std::vector<history::Run>{}
+                                                  : std::vector<history::Run>{SomeRun(1'500'000'000)};
+        });
+        if (c.prepared) keeper.Prepare();
+        const std::optional<KeepFailure> failure = keeper.Keep(SomeRun(1'700'000'000));
+        ASSERT_TRUE(failure.has_value());
+        EXPECT_EQ(failure->problem, Problem::Damaged);
+        ASSERT_FALSE(failure->movedAside.empty());
+        std::ifstream moved(failure->movedAside, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(moved), {}), damaged);
+        const std::string text = KeepFailureText(*failure);
+        EXPECT_NE(text.find(failure->movedAside), std::string::npos);
+        EXPECT_EQ(text.find("残せませんでした"), std::string::npos) << "the run was kept: " << text;
+        EXPECT_EQ(keeper.Keep(SomeRun(1'700'000'100)), std::nullopt) << "told once";
+
+        std::vector<std::int64_t> starts;
+        for (const history::Run& run : StoredRuns()) starts.push_back(run.startUtc);
+        EXPECT_EQ(starts, (std::vector<std::int64_t>{1'500'000'000, 1'700'000'000, 1'700'000'100}));
+        EXPECT_EQ(imports, c.wasDatabase ? 2 : 1) << "asked again of the new history";
+        for (const auto& entry : fs::directory_iterator(folder_)) fs::remove(entry.path());
+    }
 }
 
 // The import hook is asked with the first run kept after each opening of the database, and what it
@@ -185,6 +226,36 @@ TEST_F(HistoryKeeperTest, AnImportThatCouldNotBeWrittenIsAskedForAgain)
     std::vector<std::int64_t> starts;
     for (const history::Run& run : StoredRuns()) starts.push_back(run.startUtc);
     EXPECT_EQ(starts, (std::vector<std::int64_t>{1'500'000'000, 1'600'000'000, 1'700'000'100, 1'700'000'200}));
+}
+
+// A run begun and not kept (stopped before a key) moves nothing: the learner would not be told.
+TEST_F(HistoryKeeperTest, ADamagedFileOpenedAheadOfARunThatIsNotKeptStaysWhereItIs)
+{
+    const std::string garbage(4096, 'x');
+    std::ofstream(path_, std::ios::binary) << garbage;
+    {
+        HistoryKeeper keeper(path_);
+        keeper.Prepare();
+    } // waits for the opening
+    std::ifstream in(path_, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), garbage);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
+}
+
+// Opened as the run began while another program was writing: the run's end opens it again.
+TEST_F(HistoryKeeperTest, ADatabaseThatCouldNotBeOpenedAheadIsOpenedAtTheRunsEnd)
+{
+    ASSERT_EQ(HistoryKeeper(path_).Keep(SomeRun(1'500'000'000)), std::nullopt); // the database is there
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    HistoryKeeper keeper(path_);
+    keeper.Prepare();
+    std::this_thread::sleep_for(std::chrono::milliseconds(4 * kBusyTimeoutMs)); // it gives up meanwhile
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(keeper.Keep(SomeRun(1'700'000'000)), std::nullopt);
+    EXPECT_EQ(StoredRuns().size(), 2u);
 }
 
 TEST_F(HistoryKeeperTest, ANewerProgramsHistoryIsToldOnceAndLeftAsItIs)

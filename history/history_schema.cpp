@@ -1,8 +1,12 @@
 #include "history/history_schema.h"
+#include "history/clamped_sql.h"
+#include "history/day_summary_table.h"
 #include "history/history_store.h"
 #include "history/sqlite_statement.h"
 
+#include <algorithm>
 #include <iterator>
+#include <string>
 
 namespace history {
 
@@ -74,14 +78,51 @@ PRAGMA user_version = 2;
     R"(
 ALTER TABLE run_keys ADD COLUMN press_ms INTEGER NOT NULL DEFAULT 0;
 ALTER TABLE day_keys ADD COLUMN press_ms INTEGER NOT NULL DEFAULT 0;
-PRAGMA user_version = 3;
+-- The confusions of a day by text too, so that one text's are summed by day.
+DROP TABLE day_confusions;
+CREATE TABLE day_confusions(
+    program TEXT NOT NULL,
+    day TEXT NOT NULL,
+    name TEXT NOT NULL,
+    expected TEXT NOT NULL,
+    typed TEXT NOT NULL,
+    count INTEGER NOT NULL,
+    PRIMARY KEY(program, day, name, expected, typed)) WITHOUT ROWID;
 )",
 };
 static_assert(std::size(kUpgradeSteps) == kSchemaVersion);
 
+// The rest of the step to version 3: the day summaries and the texts, filled from the runs as
+// HistoryStore::Insert keeps them, the confusions of each day and text, and the sums of all runs.
+int FinishVersion3(sqlite3* db)
+{
+    int rc = sqlite3_exec(db, kDaySummaryTables, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) {
+        const std::string confusions = "INSERT INTO day_confusions SELECT r.program, substr(r.start_local, 1, 10), "
+                                       "r.name, c.expected, c.typed, sum(" +
+                                       Clamped("c.count", kMaxCount) +
+                                       ") FROM runs r JOIN run_confusions c ON c.run_id = r.id GROUP BY 1, 2, 3, 4, 5";
+        rc = sqlite3_exec(db, confusions.c_str(), nullptr, nullptr, nullptr);
+    }
+    if (rc == SQLITE_OK) {
+        const std::string totals =
+            "INSERT INTO text_confusions SELECT program, name, expected, typed, sum(count) FROM day_confusions "
+            "GROUP BY 1, 2, 3, 4; INSERT INTO key_totals SELECT r.program, d.key, max(d.name), sum(" +
+            Clamped("d.trials", kMaxCount) + "), sum(" + Clamped("d.misses", kMaxCount) + "), sum(" +
+            Clamped("d.press_ms", kMaxPressMs) + ") FROM runs r JOIN run_keys d ON d.run_id = r.id WHERE " + kSaneKey +
+            " GROUP BY 1, 2";
+        rc = sqlite3_exec(db, totals.c_str(), nullptr, nullptr, nullptr);
+    }
+    if (rc == SQLITE_OK) rc = FillDaySummaries(db);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA user_version = 3", nullptr, nullptr, nullptr);
+    return rc;
+}
+
 } // namespace
 
-int UpgradeSchema(sqlite3* db)
+int UpgradeSchema(sqlite3* db) { return UpgradeSchemaTo(db, kSchemaVersion); }
+
+int UpgradeSchemaTo(sqlite3* db, int target)
 {
     int current = 0;
     {
@@ -90,8 +131,9 @@ int UpgradeSchema(sqlite3* db)
         if (rc != SQLITE_ROW) return rc;
         current = version.Int(0);
     }
-    for (int from = current < 0 ? 0 : current; from < kSchemaVersion; ++from) {
-        const int rc = sqlite3_exec(db, kUpgradeSteps[from], nullptr, nullptr, nullptr);
+    for (int from = current < 0 ? 0 : current; from < std::min(target, kSchemaVersion); ++from) {
+        int rc = sqlite3_exec(db, kUpgradeSteps[from], nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK && from + 1 == 3) rc = FinishVersion3(db);
         if (rc != SQLITE_OK) return rc;
     }
     return SQLITE_OK;

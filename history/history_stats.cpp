@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <limits>
 #include <map>
 #include <utility>
@@ -20,18 +21,66 @@ template <typename Sum> void AddCount(Sum& sum, int value)
     sum = Sane(value) > room ? std::numeric_limits<Sum>::max() : sum + Sane(value);
 }
 
+// The local date and time of a moment.
+std::tm LocalDate(std::int64_t utc)
+{
+    const std::time_t t = static_cast<std::time_t>(utc);
+    std::tm local{};
+    localtime_r(&t, &local);
+    return local;
+}
+
+// The number of a calendar date, counted in days, so that two dates' difference is the days between.
+std::int64_t DayNumber(std::tm date)
+{
+    date.tm_hour = date.tm_min = date.tm_sec = 0;
+    const std::int64_t seconds = timegm(&date);
+    return seconds >= 0 ? seconds / 86400 : -((-seconds + 86399) / 86400);
+}
+
+// The first moment of the local day `date`, whose day of the month may lie past either end of its
+// month (0 is the last day of the month before). mktime finds it by the zone's own rules, so a day of
+// 23 or 25 hours begins where its clock shows midnight, or where it shows 1:00 when the clocks skip
+// midnight.
+std::int64_t LocalMidnight(std::tm date)
+{
+    date.tm_hour = date.tm_min = date.tm_sec = 0;
+    date.tm_isdst = -1;
+    return static_cast<std::int64_t>(std::mktime(&date));
+}
+
 } // namespace
+
+double KeystrokeAccuracy(long long right, long long misses)
+{
+    const double hits = static_cast<double>(std::max(right, 0LL));
+    const double all = hits + static_cast<double>(std::max(misses, 0LL));
+    return all > 0 ? hits / all : 1;
+}
+
+double MissRatio(long long right, long long misses)
+{
+    const double missed = static_cast<double>(std::max(misses, 0LL));
+    const double all = static_cast<double>(std::max(right, 0LL)) + missed;
+    return all > 0 ? missed / all : 0;
+}
 
 Span LastDays(std::int64_t nowUtc, int days)
 {
     if (days <= 0) return {0, nowUtc + 1};
-    return {nowUtc + 1 - std::int64_t{days} * 24 * 60 * 60, nowUtc + 1};
+    std::tm first = LocalDate(nowUtc);
+    first.tm_mday -= days - 1;
+    return {std::min(LocalMidnight(first), nowUtc), nowUtc + 1};
 }
 
 Span SpanBefore(Span span)
 {
     if (span.fromUtc <= 0) return {0, 0};
-    return {span.fromUtc - (span.toUtc - span.fromUtc), span.fromUtc};
+    const std::tm from = LocalDate(span.fromUtc);
+    const std::int64_t days = DayNumber(LocalDate(std::max(span.toUtc - 1, span.fromUtc))) - DayNumber(from) + 1;
+    std::tm first = from;
+    first.tm_mday -= static_cast<int>(std::clamp<std::int64_t>(days, 1, 1'000'000));
+    return {std::min(LocalMidnight(first), span.fromUtc), span.fromUtc};
 }
 
 std::vector<TrendPoint> SpeedTrend(const std::vector<Run>& runs, int window)
@@ -53,9 +102,8 @@ std::vector<AccuracyPoint> Accuracy(const std::vector<Run>& runs)
 {
     std::vector<AccuracyPoint> points;
     for (const Run& run : runs) {
-        if (run.characters <= 0 || run.imported) continue;
-        const double share = static_cast<double>(Sane(run.misses)) / Sane(run.characters);
-        points.push_back({run.startUtc, 1.0 - std::min(share, 1.0)});
+        if (run.imported || Sane(run.characters) + Sane(run.misses) <= 0) continue;
+        points.push_back({run.startUtc, KeystrokeAccuracy(Sane(run.characters), Sane(run.misses))});
     }
     return points;
 }
@@ -120,10 +168,10 @@ std::vector<KeyMissRatio> KeyMissRatios(const std::vector<KeyTally>& span, const
     for (const KeyTally& key : span) {
         if (key.trials <= 0) continue;
         const int misses = std::max(key.misses, 0);
-        KeyMissRatio ratio{key.key, key.name, key.trials, misses, static_cast<double>(misses) / key.trials};
+        KeyMissRatio ratio{key.key, key.name, key.trials, misses, MissRatio(key.trials, misses)};
         const auto found = previous.find(key.key);
         const KeyTally* old = found == previous.end() ? nullptr : found->second;
-        if (old && old->trials > 0) ratio.previousRatio = static_cast<double>(std::max(old->misses, 0)) / old->trials;
+        if (old && old->trials > 0) ratio.previousRatio = MissRatio(old->trials, old->misses);
         if (old && key.trials >= minTrials && old->trials >= minTrials) {
             const double difference = ratio.ratio - ratio.previousRatio;
             ratio.change = std::abs(difference) < kSameRatioBand ? Change::Same
@@ -156,7 +204,7 @@ std::vector<KeyDay> KeyMissRatioByDay(const std::vector<Run>& runs, int key)
     }
     std::vector<KeyDay> result;
     for (auto& entry : days) {
-        entry.second.ratio = static_cast<double>(entry.second.misses) / entry.second.trials;
+        entry.second.ratio = MissRatio(entry.second.trials, entry.second.misses);
         result.push_back(std::move(entry.second));
     }
     return result;

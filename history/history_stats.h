@@ -22,14 +22,25 @@ constexpr int kMaxCount = 10'000'000;           // characters, misses, trials, a
 constexpr double kMaxSpeed = 100'000;           // in either program's unit
 constexpr int kMaxPressMs = 86'400'000;         // a key's time to press in one run or on one day
 
+// The one rule for what a learner reads as accuracy and as a miss ratio: both count keystrokes, the
+// right ones (a run's characters, a key's trials) and the misses, so that both stay within 0 … 1
+// however many misses there are. Counts below zero (a damaged row) count as zero.
+// right / (right + misses); 1 without keystrokes.
+double KeystrokeAccuracy(long long right, long long misses);
+// misses / (right + misses); 0 without keystrokes.
+double MissRatio(long long right, long long misses);
+
 // A span of time, fromUtc <= t < toUtc.
 struct Span {
     std::int64_t fromUtc = 0;
     std::int64_t toUtc = 0;
 };
-// The last `days` days up to `nowUtc`; days <= 0 means all time (fromUtc 0).
+// The last `days` local calendar days up to `nowUtc`: today and the days − 1 before it, from local
+// midnight, however long the days are across a change of the clocks; days <= 0 means all time
+// (fromUtc 0).
 Span LastDays(std::int64_t nowUtc, int days);
-// The span of the same length just before `span` (empty for an all-time span).
+// As many calendar days as `span` touches, just before it, from local midnight (empty for an all-time
+// span).
 Span SpanBefore(Span span);
 
 struct TrendPoint {
@@ -42,9 +53,9 @@ std::vector<TrendPoint> SpeedTrend(const std::vector<Run>& runs, int window = kT
 
 struct AccuracyPoint {
     std::int64_t startUtc = 0;
-    double accuracy = 0; // 1 − misses / characters
+    double accuracy = 0; // KeystrokeAccuracy(characters, misses)
 };
-// One point per run with characters; imported runs (misses unknown) have none.
+// One point per run with keystrokes; imported runs (misses unknown) have none.
 std::vector<AccuracyPoint> Accuracy(const std::vector<Run>& runs);
 
 struct DayTotal {
@@ -72,7 +83,7 @@ struct KeyMissRatio {
     std::string name;
     int trials = 0;
     int misses = 0;
-    double ratio = 0;         // misses / trials in the span
+    double ratio = 0;         // MissRatio(trials, misses) in the span
     double previousRatio = 0; // the same in the span before (0 without trials there)
     Change change = Change::NoComparison;
 };
@@ -90,7 +101,7 @@ struct KeyDay {
     std::string date; // local date "2026-12-22"
     int trials = 0;
     int misses = 0;
-    double ratio = 0;
+    double ratio = 0; // MissRatio(trials, misses)
 
     bool operator==(const KeyDay&) const = default;
 };

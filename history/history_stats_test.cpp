@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <ctime>
 #include <limits>
 
 namespace history {
@@ -27,17 +29,99 @@ history::Run WithKeys(std::vector<KeyTally> keys)
     return run;
 }
 
-TEST(HistoryStats, SpansOfDays)
+// The test's own time zone for as long as it lives.
+class ZoneScope {
+public:
+    explicit ZoneScope(const char* zone)
+    {
+        if (const char* saved = std::getenv("TZ")) saved_ = saved;
+        hadZone_ = std::getenv("TZ") != nullptr;
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+    ~ZoneScope()
+    {
+        if (hadZone_)
+            setenv("TZ", saved_.c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+    ZoneScope(const ZoneScope&) = delete;
+    ZoneScope& operator=(const ZoneScope&) = delete;
+
+private:
+    std::string saved_;
+    bool hadZone_ = false;
+};
+
+// 7 and 30 days are calendar days from local midnight, today among them, whatever the clocks do.
+TEST(HistoryStats, SpansAreCalendarDaysFromLocalMidnight)
 {
-    const Span week = LastDays(1'000'000, 7);
-    EXPECT_EQ(week.toUtc - week.fromUtc, 7 * 86400);
-    EXPECT_EQ(week.toUtc, 1'000'001) << "a run at this very second is in the span";
-    const Span before = SpanBefore(week);
-    EXPECT_EQ(before.toUtc, week.fromUtc);
-    EXPECT_EQ(before.toUtc - before.fromUtc, 7 * 86400);
+    struct Case {
+        const char* what;
+        const char* zone;
+        std::int64_t nowUtc;
+        int days;
+        const char* from;   // local start of the span
+        const char* before; // local start of the span before
+    };
+    constexpr const char* kCet = "CET-1CEST,M3.5.0,M10.5.0/3";
+    constexpr const char* kSkipsMidnight = "BRT3BRST,M11.1.0/0,M2.3.0/0"; // clocks go from 0:00 to 1:00
+    const Case cases[] = {
+        {"a week in Tokyo", "JST-9", 1798153200 /* 2026-12-25 08:00 */, 7, "2026-12-19T00:00:00+09:00",
+         "2026-12-12T00:00:00+09:00"},
+        {"one day is today", "JST-9", 1798153200, 1, "2026-12-25T00:00:00+09:00", "2026-12-24T00:00:00+09:00"},
+        {"a week over the spring change", kCet, 1775037600 /* 2026-04-01 12:00 */, 7, "2026-03-26T00:00:00+01:00",
+         "2026-03-19T00:00:00+01:00"},
+        {"a month over the spring change", kCet, 1775037600, 30, "2026-03-03T00:00:00+01:00",
+         "2026-02-01T00:00:00+01:00"},
+        {"the day of the autumn change", kCet, 1792969199 /* 2026-10-25 23:59:59 */, 1, "2026-10-25T00:00:00+02:00",
+         "2026-10-24T00:00:00+02:00"},
+        {"a day whose midnight is skipped", kSkipsMidnight, 1793714400 /* 2026-11-03 12:00 */, 3,
+         "2026-11-01T01:00:00-02:00", "2026-10-29T00:00:00-03:00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ZoneScope zone(c.zone);
+        const Span span = LastDays(c.nowUtc, c.days);
+        EXPECT_EQ(LocalTimeText(span.fromUtc), c.from);
+        EXPECT_EQ(span.toUtc, c.nowUtc + 1) << "a run at this very second is in the span";
+        const Span before = SpanBefore(span);
+        EXPECT_EQ(LocalTimeText(before.fromUtc), c.before);
+        EXPECT_EQ(before.toUtc, span.fromUtc);
+    }
+    const ZoneScope zone(kCet);
+    EXPECT_EQ(LastDays(1792969199, 1).toUtc - LastDays(1792969199, 1).fromUtc, 25 * 3600)
+        << "the day the clocks go back is one day of 25 hours";
     EXPECT_EQ(LastDays(1'000'000, 0).fromUtc, 0);
     const Span beforeAll = SpanBefore(LastDays(1'000'000, 0));
     EXPECT_EQ(beforeAll.fromUtc, beforeAll.toUtc) << "nothing comes before all time";
+}
+
+// Accuracy and a miss ratio count keystrokes, so both stay within 0 … 1.
+TEST(HistoryStats, AccuracyAndMissRatioCountKeystrokes)
+{
+    struct Case {
+        long long right;
+        long long misses;
+        double accuracy;
+        double missRatio;
+    };
+    const Case cases[] = {
+        {1, 1, 0.5, 0.5},                   // one hit and one miss is half, not all
+        {50, 444, 50.0 / 494, 444.0 / 494}, // a lesson of many misses stays above zero
+        {200, 0, 1, 0},
+        {0, 7, 0, 1},
+        {0, 0, 1, 0},   // no keystrokes: nothing missed
+        {-5, -9, 1, 0}, // a damaged row's counts below zero are none
+        {std::numeric_limits<long long>::max(), std::numeric_limits<long long>::max(), 0.5, 0.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.right << " right, " << c.misses << " misses");
+        EXPECT_DOUBLE_EQ(KeystrokeAccuracy(c.right, c.misses), c.accuracy);
+        EXPECT_DOUBLE_EQ(MissRatio(c.right, c.misses), c.missRatio);
+    }
 }
 
 TEST(HistoryStats, MovingAverageTrend)
@@ -69,16 +153,21 @@ TEST(HistoryStats, MovingAverageTrend)
     }
 }
 
-TEST(HistoryStats, AccuracySkipsRunsWithoutCharactersAndImportedOnes)
+TEST(HistoryStats, AccuracyOfEachRunWithKeystrokesButNoImportedOne)
 {
-    std::vector<history::Run> runs{At(1, "", 1, 200, 10), At(2, "", 1, 0, 0), At(3, "", 1, 50, 50), At(4, "", 1, 100)};
-    runs[3].imported = true;
+    std::vector<history::Run> runs{At(1, "", 1, 190, 10), At(2, "", 1, 0, 0),    At(3, "", 1, 50, 50),
+                                   At(4, "", 1, 100),     At(5, "", 1, 50, 444), At(6, "", 1, 0, 3)};
+    runs[3].imported = true; // its misses are not known
     const std::vector<AccuracyPoint> points = Accuracy(runs);
-    ASSERT_EQ(points.size(), 2u);
+    ASSERT_EQ(points.size(), 4u);
     EXPECT_EQ(points[0].startUtc, 1);
     EXPECT_DOUBLE_EQ(points[0].accuracy, 0.95);
     EXPECT_EQ(points[1].startUtc, 3);
-    EXPECT_DOUBLE_EQ(points[1].accuracy, 0.0);
+    EXPECT_DOUBLE_EQ(points[1].accuracy, 0.5);
+    EXPECT_EQ(points[2].startUtc, 5);
+    EXPECT_DOUBLE_EQ(points[2].accuracy, 50.0 / 494) << "444 misses over 50 keys";
+    EXPECT_EQ(points[3].startUtc, 6);
+    EXPECT_DOUBLE_EQ(points[3].accuracy, 0.0) << "only misses";
 }
 
 TEST(HistoryStats, DailyTotalsFollowTheLocalDateAndTotalsSumEverything)
@@ -128,7 +217,7 @@ TEST(HistoryStats, KeyBetterOrWorseThanTheSpanBefore)
         const std::vector<KeyMissRatio> ratios = KeyMissRatios(std::vector<KeyTally>{c.now}, c.before);
         ASSERT_EQ(ratios.size(), 1u);
         EXPECT_EQ(ratios[0].key, 70);
-        EXPECT_DOUBLE_EQ(ratios[0].ratio, static_cast<double>(c.now.misses) / c.now.trials);
+        EXPECT_DOUBLE_EQ(ratios[0].ratio, static_cast<double>(c.now.misses) / (c.now.trials + c.now.misses));
         EXPECT_EQ(ratios[0].change, c.change);
     }
 }
@@ -142,18 +231,20 @@ TEST(HistoryStats, KeyTalliesAreSummedOverRuns)
     const std::vector<KeyMissRatio> ratios = KeyMissRatios(span, before);
     ASSERT_EQ(ratios.size(), 2u);
     EXPECT_EQ(ratios[0].change, Change::Better) << "30 trials each only when summed over both runs";
-    EXPECT_DOUBLE_EQ(ratios[0].previousRatio, 0.3);
+    EXPECT_DOUBLE_EQ(ratios[0].ratio, 3.0 / 33);
+    EXPECT_DOUBLE_EQ(ratios[0].previousRatio, 9.0 / 39);
     EXPECT_EQ(ratios[1].change, Change::NoComparison);
 }
 
 TEST(HistoryStats, OneKeysMissRatioPerDay)
 {
-    std::vector<history::Run> runs{WithKeys({{70, "F", 10, 1}, {74, "J", 5, 5}}), WithKeys({{70, "F", 10, 3}}),
-                                   WithKeys({{70, "F", 0, 0}}), WithKeys({{70, "F", 4, 1}})};
+    std::vector<history::Run> runs{WithKeys({{70, "F", 10, 1}, {74, "J", 5, 5}}), WithKeys({{70, "F", 6, 3}}),
+                                   WithKeys({{70, "F", 0, 0}}), WithKeys({{70, "F", 1, 1}})};
     runs[2].startLocal = "2026-12-24T10:00:00+09:00"; // no trials of F: no point that day
     runs[3].startLocal = "2026-12-25T10:00:00+09:00";
-    EXPECT_EQ(KeyMissRatioByDay(runs, 70),
-              (std::vector<KeyDay>{{"2026-12-22", 20, 4, 0.2}, {"2026-12-25", 4, 1, 0.25}}));
+    EXPECT_EQ(KeyMissRatioByDay(runs, 70), (std::vector<KeyDay>{{"2026-12-22", 16, 4, 0.2}, {"2026-12-25", 1, 1, 0.5}}))
+        << "one miss and one hit is half";
+    EXPECT_EQ(KeyMissRatioByDay(runs, 74), (std::vector<KeyDay>{{"2026-12-22", 5, 5, 0.5}}));
     EXPECT_TRUE(KeyMissRatioByDay(runs, 99).empty());
 }
 
@@ -213,7 +304,11 @@ TEST(HistoryStats, HostileFiguresNeitherOverflowNorGoNegative)
         EXPECT_GE(point.speed, 0);
         EXPECT_LE(point.trend, kMaxSpeed);
     }
-    for (const AccuracyPoint& point : Accuracy(runs)) EXPECT_EQ(point.accuracy, 0.0) << "more misses than characters";
+    for (const AccuracyPoint& point : Accuracy(runs)) {
+        EXPECT_GE(point.accuracy, 0.0);
+        EXPECT_LE(point.accuracy, 1.0);
+    }
+    EXPECT_EQ(Accuracy(runs).size(), runs.size()) << "every run has its bounded misses";
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 #include "history/history_store.h"
+#include "history/clamped_sql.h"
+#include "history/day_summary_table.h"
 #include "history/history_schema.h"
+#include "history/run_rows.h"
 #include "history/sqlite_statement.h"
 
 #include "common/open_regular.h"
@@ -9,7 +12,9 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <system_error>
 #include <unordered_map>
 #include <utility>
@@ -78,6 +83,7 @@ struct Attempt {
     int rc = SQLITE_OK;
     std::string reason;
     bool newer = false; // the schema version is above ours
+    bool older = false; // below ours: a reader upgrades it first
 };
 
 Attempt Failure(sqlite3* db, int rc) { return {rc == SQLITE_OK ? SQLITE_ERROR : rc, ReasonOf(db, rc)}; }
@@ -117,7 +123,16 @@ constexpr const char* kTablesAndColumns[][2] = {
     {"run_confusions", "run_id, expected, typed, count"},
     {"days", "program, day, first_utc, last_utc"},
     {"day_keys", "program, day, key, name, trials, misses, press_ms"},
-    {"day_confusions", "program, day, expected, typed, count"},
+    {"day_confusions", "program, day, name, expected, typed, count"},
+    {"day_runs", "program, day, name, runs, finished, seconds, characters, judged, judged_characters, misses, "
+                 "speed_sum, speed_min, speed_max, worst_characters, worst_misses, best_characters, best_misses, "
+                 "first_utc, last_utc"},
+    {"day_runs_all", "program, day, name, runs, finished, seconds, characters, judged, judged_characters, misses, "
+                     "speed_sum, speed_min, speed_max, worst_characters, worst_misses, best_characters, best_misses, "
+                     "first_utc, last_utc"},
+    {"texts", "program, name, title, title_utc, last_utc"},
+    {"text_confusions", "program, name, expected, typed, count"},
+    {"key_totals", "program, key, name, trials, misses, press_ms"},
 };
 
 // A database of this version lacks nothing this version made: damaged (SQLITE_CORRUPT) if it does,
@@ -185,22 +200,45 @@ std::string NoRegularFileAmong(const std::string& path)
     return {};
 }
 
-// Opens the file read-write and checks it, sets WAL and brings the schema up to date.
+constexpr int kWalCheckpointPages = 1000; // SQLite's own
+
+// After the first commit of a connection that made the WAL file itself. That commit wrote the WAL's
+// header without a flush: a new file holds no older frames that a torn header could bring back, and
+// the commit is as durable as any under synchronous = NORMAL, once the next checkpoint has flushed the
+// WAL before copying it. From here on the connection flushes as NORMAL does, and checkpoints again.
+int AfterFirstCommit(void*, sqlite3* db, const char*, int frames)
+{
+    sqlite3_exec(db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
+    sqlite3_wal_autocheckpoint(db, kWalCheckpointPages); // takes this hook's place
+    if (frames >= kWalCheckpointPages)
+        sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    return SQLITE_OK;
+}
+
+// Opens the file read-write, sets WAL and brings the schema up to date. Reads the header and the
+// schema only, never the whole file, so that a history of years opens as fast as a new one: a file
+// that is no database fails here, damage deeper inside when a statement meets it (SQLITE_CORRUPT).
 Attempt OpenReadWrite(const std::string& path, Connection& connection)
 {
+    // No other program has the history open, and the WAL this connection makes is new: its first
+    // commit needs no flush (AfterFirstCommit), so that the first run costs what a later one does.
+    std::error_code error;
+    const bool newWal = !fs::exists(path + "-wal", error) && !error;
     int rc = sqlite3_open_v2(path.c_str(), &connection.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) return Failure(connection.db, rc);
     sqlite3* db = connection.db;
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     std::string text;
-    if (Attempt checked = QueryText(db, "PRAGMA quick_check", text); checked.rc != SQLITE_OK) return checked;
-    if (text != "ok") return {SQLITE_CORRUPT, text};
     // Before anything is written: a newer program's file is left as it is.
     int version = 0;
     if (Attempt checked = CheckVersion(db, version); checked.rc != SQLITE_OK) return checked;
     if (Attempt set = QueryText(db, "PRAGMA journal_mode = WAL", text); set.rc != SQLITE_OK) return set;
-    rc = sqlite3_exec(db, "PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
+    if (newWal) sqlite3_wal_hook(db, AfterFirstCommit, nullptr);
+    rc = sqlite3_exec(db,
+                      newWal ? "PRAGMA synchronous = OFF; PRAGMA foreign_keys = ON"
+                             : "PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON",
+                      nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return Failure(db, rc);
     Attempt done;
@@ -228,10 +266,68 @@ Attempt OpenReadOnly(const std::string& path, Connection& connection)
     if (Attempt read = QueryText(db, "SELECT count(*) FROM sqlite_schema", text); read.rc != SQLITE_OK) return read;
     int version = 0;
     if (Attempt checked = CheckVersion(db, version); checked.rc != SQLITE_OK) return checked;
-    if (version < kSchemaVersion)
-        return {SQLITE_ERROR,
-                "schema version " + std::to_string(version) + " is older than " + std::to_string(kSchemaVersion)};
+    if (version < kSchemaVersion) {
+        Attempt older{SQLITE_ERROR,
+                      "schema version " + std::to_string(version) + " is older than " + std::to_string(kSchemaVersion)};
+        older.older = true;
+        return older;
+    }
     return CheckColumns(db);
+}
+
+// Brings the schema of the open database up to date in one write transaction, checked as the
+// trainers' opening checks it.
+Attempt Upgrade(sqlite3* db)
+{
+    int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return Failure(db, rc);
+    Attempt done;
+    rc = UpgradeSchema(db);
+    if (rc != SQLITE_OK) done = Failure(db, rc);
+    if (rc == SQLITE_OK) done = CheckColumns(db);
+    if (done.rc == SQLITE_OK) {
+        rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) done = Failure(db, rc);
+    }
+    if (done.rc != SQLITE_OK) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return done;
+}
+
+// The history of an older version as a reader finds it when the trainer has not run since the
+// program was updated: upgraded where it lies (every run kept, as the trainer would upgrade it) in
+// one short write, then opened read-only again.
+Attempt UpgradeInPlaceAndReopen(const std::string& path, Connection& connection)
+{
+    {
+        Connection writer;
+        int rc = sqlite3_open_v2(path.c_str(), &writer.db, SQLITE_OPEN_READWRITE, nullptr);
+        if (rc != SQLITE_OK) return Failure(writer.db, rc);
+        sqlite3_extended_result_codes(writer.db, 1);
+        sqlite3_busy_timeout(writer.db, kBusyTimeoutMs);
+        int version = 0;
+        if (Attempt checked = CheckVersion(writer.db, version); checked.rc != SQLITE_OK) return checked;
+        if (Attempt upgraded = Upgrade(writer.db); upgraded.rc != SQLITE_OK) return upgraded;
+    }
+    sqlite3_close_v2(connection.Release());
+    return OpenReadOnly(path, connection);
+}
+
+// When the file cannot be written (a read-only folder, a trainer holding it): the reader's own copy
+// in memory, upgraded there; the file stays as it is.
+Attempt UpgradedCopyInMemory(Connection& connection)
+{
+    Connection copy;
+    int rc = sqlite3_open_v2(":memory:", &copy.db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK) return Failure(copy.db, rc);
+    sqlite3_backup* backup = sqlite3_backup_init(copy.db, "main", connection.db, "main");
+    if (!backup) return Failure(copy.db, sqlite3_errcode(copy.db));
+    rc = sqlite3_backup_step(backup, -1);
+    sqlite3_backup_finish(backup);
+    if (rc != SQLITE_DONE) return Failure(copy.db, rc);
+    if (Attempt upgraded = Upgrade(copy.db); upgraded.rc != SQLITE_OK) return upgraded;
+    sqlite3_close_v2(connection.Release());
+    connection.db = copy.Release();
+    return {};
 }
 
 // Whether the file at `path` is a newer program's history, when a WAL beside it may hold what that
@@ -247,45 +343,6 @@ Attempt CheckNotNewer(const std::string& path)
     return attempt.newer ? attempt : Attempt{};
 }
 
-// A figure of a row as SQL that trusts nothing: SQLite keeps whatever a hand-made or damaged row holds,
-// whatever its column's type, so a number is clamped to 0 … bound and anything else (text, a blob,
-// NULL) is 0.
-std::string Clamped(const std::string& column, double bound)
-{
-    return "(CASE WHEN typeof(" + column + ") IN ('integer', 'real') THEN max(0, min(" + column + ", " +
-           std::to_string(bound) + ")) ELSE 0 END)";
-}
-std::string Clamped(const std::string& column, int bound)
-{
-    return "(CASE WHEN typeof(" + column + ") IN ('integer', 'real') THEN CAST(max(0, min(" + column + ", " +
-           std::to_string(bound) + ")) AS INTEGER) ELSE 0 END)";
-}
-
-// A sum of clamped figures that fits an int.
-std::string SumOf(const std::string& column) { return "min(sum(" + column + "), 2147483647)"; }
-
-// A key index that is a whole number an int holds; rows of any other key are left out.
-const char* const kSaneKey = "typeof(key) = 'integer' AND key BETWEEN 0 AND 2147483647";
-// The same once a row is read: a damaged index can hand SQLite a row that its WHERE never saw.
-bool IsSaneKey(std::int64_t key) { return key >= 0 && key <= std::numeric_limits<int>::max(); }
-
-std::string RunColumns()
-{
-    return "r.id, r.start_utc, r.start_local, r.program, r.kind, r.name, r.title, " +
-           Clamped("r.seconds", kMaxRunSeconds) + ", " + Clamped("r.characters", kMaxCount) + ", " +
-           Clamped("r.misses", kMaxCount) + ", " + Clamped("r.speed", kMaxSpeed) + ", r.aborted, r.imported";
-}
-
-Program ProgramFrom(const std::string& text) { return text == "zekutext" ? Program::Zekutext : Program::Korvex; }
-
-RunKind RunKindFrom(const std::string& text)
-{
-    if (text == "lesson") return RunKind::Lesson;
-    if (text == "zekutext") return RunKind::ZekutextText;
-    if (text == "weak") return RunKind::WeakLesson;
-    return RunKind::TextRun;
-}
-
 void BindSpan(Statement& statement, int first, Program program, std::int64_t fromUtc, std::int64_t toUtc)
 {
     statement.Bind(first, ProgramText(program));
@@ -293,23 +350,30 @@ void BindSpan(Statement& statement, int first, Program program, std::int64_t fro
     statement.Bind(first + 2, toUtc);
 }
 
-// The rows of `dayTable` (alias s) for the days of program ?1 wholly inside the span ?2 <= t < ?3,
-// and the rows of `runTable` (alias s) of the runs on the days the span cuts: at most its two ends,
-// unless the learner's time zone changed. CROSS JOIN keeps the few days first.
-std::string SpanRows(const std::string& columns, const char* dayTable, const char* runTable)
+// The condition on the days (alias y) of program ?1 wholly inside the span ?2 <= t < ?3, and on
+// the runs (alias r) of the days the span cuts: at most its two ends, unless the learner's time
+// zone changed.
+constexpr const char* kWholeDays = " WHERE y.program = ?1 AND y.first_utc >= ?2 AND y.last_utc < ?3";
+constexpr const char* kRunsOfCutDays =
+    " FROM days y CROSS JOIN runs r ON r.program = y.program AND substr(r.start_local, 1, 10) = y.day"
+    " AND r.start_utc >= y.first_utc AND r.start_utc <= y.last_utc";
+constexpr const char* kCutDays =
+    " WHERE y.program = ?1 AND y.last_utc >= ?2 AND y.first_utc < ?3 AND (y.first_utc < ?2 OR y.last_utc >= ?3)"
+    " AND r.start_utc >= ?2 AND r.start_utc < ?3";
+
+// The rows of `dayTable` (alias s) for the days wholly inside the span, and the rows of `runTable`
+// (alias s) of the runs on the days the span cuts, each only where `dayCondition` or `runCondition`
+// holds (" AND …"). CROSS JOIN keeps the few days first.
+std::string SpanRows(const std::string& columns, const char* dayTable, const char* runTable,
+                     const std::string& dayCondition = {}, const std::string& runCondition = {})
 {
     return "SELECT " + columns + " FROM days y CROSS JOIN " + dayTable +
-           " s ON s.program = y.program AND s.day = y.day"
-           " WHERE y.program = ?1 AND y.first_utc >= ?2 AND y.last_utc < ?3"
-           " UNION ALL SELECT " +
-           columns +
-           " FROM days y CROSS JOIN runs r ON r.program = y.program AND substr(r.start_local, 1, 10) = y.day"
-           " AND r.start_utc >= y.first_utc AND r.start_utc <= y.last_utc CROSS JOIN " +
-           runTable +
-           " s ON s.run_id = r.id"
-           " WHERE y.program = ?1 AND y.last_utc >= ?2 AND y.first_utc < ?3 AND (y.first_utc < ?2 OR y.last_utc >= ?3)"
-           " AND r.start_utc >= ?2 AND r.start_utc < ?3";
+           " s ON s.program = y.program AND s.day = y.day" + kWholeDays + dayCondition + " UNION ALL SELECT " +
+           columns + kRunsOfCutDays + " CROSS JOIN " + runTable + " s ON s.run_id = r.id" + kCutDays + runCondition;
 }
+
+// A figure of a run as the store writes it into a day's sums: 0 … bound.
+int Sane(int value) { return std::clamp(value, 0, kMaxCount); }
 
 } // namespace
 
@@ -332,7 +396,11 @@ OpenResult HistoryStore::Open(const std::string& path, OpenMode mode)
             result.reason = "no history yet";
             return result;
         }
-        const Attempt attempt = OpenReadOnly(path, connection);
+        Attempt attempt = OpenReadOnly(path, connection);
+        if (attempt.older) {
+            attempt = UpgradeInPlaceAndReopen(path, connection);
+            if (attempt.rc != SQLITE_OK && !attempt.newer && connection.db) attempt = UpgradedCopyInMemory(connection);
+        }
         if (attempt.rc != SQLITE_OK) {
             result.problem = ProblemOf(attempt) == Problem::Unwritable ? Problem::Failed : ProblemOf(attempt);
             result.reason = attempt.reason;
@@ -345,23 +413,9 @@ OpenResult HistoryStore::Open(const std::string& path, OpenMode mode)
     Attempt attempt = existed ? CheckNotNewer(path) : Attempt{};
     if (attempt.rc == SQLITE_OK) attempt = OpenReadWrite(path, connection);
     result.created = !existed;
-    if (ProblemOf(attempt) == Problem::Damaged) {
+    if (ProblemOf(attempt) == Problem::Damaged && mode == OpenMode::ReadWrite) {
         sqlite3_close_v2(connection.Release());
-        result.problem = Problem::Damaged;
-        result.reason = attempt.reason;
-        std::string moveError;
-        if (!MoveAside(path, result.movedAside, moveError)) {
-            result.problem = Problem::Failed;
-            result.reason += "; the file could not be moved aside: " + moveError;
-            result.movedAside.clear();
-            return result;
-        }
-        attempt = OpenReadWrite(path, connection);
-        result.created = true;
-        if (attempt.rc == SQLITE_OK) {
-            result.store.reset(new HistoryStore(connection.Release(), path));
-            return result;
-        }
+        return BeginAnew(path, attempt.reason);
     }
     if (attempt.rc != SQLITE_OK) {
         result.problem = ProblemOf(attempt);
@@ -372,11 +426,97 @@ OpenResult HistoryStore::Open(const std::string& path, OpenMode mode)
     return result;
 }
 
-HistoryStore::~HistoryStore() { sqlite3_close_v2(db_); }
+OpenResult HistoryStore::BeginAnew(const std::string& path, const std::string& reason)
+{
+    OpenResult result;
+    result.file = path;
+    result.problem = Problem::Damaged;
+    result.reason = reason;
+    std::string moveError;
+    if (!MoveAside(path, result.movedAside, moveError)) {
+        result.problem = Problem::Failed;
+        result.reason += "; the file could not be moved aside: " + moveError;
+        result.movedAside.clear();
+        return result;
+    }
+    result.created = true;
+    Connection connection;
+    const Attempt attempt = OpenReadWrite(path, connection);
+    if (attempt.rc != SQLITE_OK) {
+        result.problem = ProblemOf(attempt);
+        result.reason = attempt.reason;
+        return result;
+    }
+    result.store.reset(new HistoryStore(connection.Release(), path));
+    return result;
+}
+
+HistoryStore::HistoryStore(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
+
+HistoryStore::~HistoryStore()
+{
+    writes_.reset(); // its statements before the connection
+    sqlite3_close_v2(db_);
+}
 
 WriteResult HistoryStore::Add(const Run& run) { return Insert({run}); }
 
 WriteResult HistoryStore::AddAll(const std::vector<Run>& runs) { return Insert(runs); }
+
+// The statements of a write, prepared once for the store's life: preparing them took as long as
+// writing a run.
+struct HistoryStore::Writes {
+    explicit Writes(sqlite3* db)
+        : insertRun(db, "INSERT INTO runs(start_utc, start_local, program, kind, name, title, seconds, "
+                        "characters, misses, speed, aborted, imported) VALUES(?,?,?,?,?,?,?,?,?,?,?,?)"),
+          insertKey(db, "INSERT INTO run_keys(run_id, key, name, trials, misses, press_ms) VALUES(?,?,?,?,?,?) "
+                        "ON CONFLICT DO UPDATE SET trials = trials + excluded.trials, "
+                        "misses = misses + excluded.misses, press_ms = press_ms + excluded.press_ms"),
+          insertConfusion(db, "INSERT INTO run_confusions(run_id, expected, typed, count) VALUES(?,?,?,?) "
+                              "ON CONFLICT DO UPDATE SET count = count + excluded.count"),
+          insertDay(db, "INSERT INTO days(program, day, first_utc, last_utc) VALUES(?1, ?2, ?3, ?3) "
+                        "ON CONFLICT DO UPDATE SET first_utc = min(first_utc, excluded.first_utc), "
+                        "last_utc = max(last_utc, excluded.last_utc)"),
+          insertDayKey(db, "INSERT INTO day_keys(program, day, key, name, trials, misses, press_ms) "
+                           "VALUES(?,?,?,?,?,?,?) "
+                           "ON CONFLICT DO UPDATE SET name = excluded.name, trials = trials + excluded.trials, "
+                           "misses = misses + excluded.misses, press_ms = press_ms + excluded.press_ms"),
+          insertDayConfusion(db, "INSERT INTO day_confusions(program, day, name, expected, typed, count) "
+                                 "VALUES(?,?,?,?,?,?) ON CONFLICT DO UPDATE SET count = count + excluded.count"),
+          insertTextConfusion(db, "INSERT INTO text_confusions(program, name, expected, typed, count) "
+                                  "VALUES(?,?,?,?,?) ON CONFLICT DO UPDATE SET count = count + excluded.count"),
+          insertKeyTotal(db, "INSERT INTO key_totals(program, key, name, trials, misses, press_ms) "
+                             "VALUES(?,?,?,?,?,?) "
+                             "ON CONFLICT DO UPDATE SET name = excluded.name, trials = trials + excluded.trials, "
+                             "misses = misses + excluded.misses, press_ms = press_ms + excluded.press_ms"),
+          summaries(db)
+    {
+    }
+
+    // SQLITE_OK, or the first statement's that could not be prepared, with SQLite's words.
+    int PrepareCode(std::string& error) const
+    {
+        for (const Statement* statement : {&insertRun, &insertKey, &insertConfusion, &insertDay, &insertDayKey,
+                                           &insertDayConfusion, &insertTextConfusion, &insertKeyTotal}) {
+            if (!statement->Prepared()) {
+                error = statement->PrepareError();
+                return statement->PrepareCode();
+            }
+        }
+        error = summaries.PrepareError();
+        return summaries.PrepareCode();
+    }
+
+    Statement insertRun;
+    Statement insertKey;
+    Statement insertConfusion;
+    Statement insertDay;
+    Statement insertDayKey;
+    Statement insertDayConfusion;
+    Statement insertTextConfusion;
+    Statement insertKeyTotal;
+    DaySummaryWriter summaries;
+};
 
 WriteResult HistoryStore::Insert(const std::vector<Run>& runs)
 {
@@ -391,26 +531,21 @@ WriteResult HistoryStore::Insert(const std::vector<Run>& runs)
     };
     int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return fail(rc);
-    Statement insertRun(db_, "INSERT INTO runs(start_utc, start_local, program, kind, name, title, seconds, "
-                             "characters, misses, speed, aborted, imported) VALUES(?,?,?,?,?,?,?,?,?,?,?,?)");
-    Statement insertKey(db_, "INSERT INTO run_keys(run_id, key, name, trials, misses, press_ms) VALUES(?,?,?,?,?,?) "
-                             "ON CONFLICT DO UPDATE SET trials = trials + excluded.trials, "
-                             "misses = misses + excluded.misses, press_ms = press_ms + excluded.press_ms");
-    Statement insertConfusion(db_, "INSERT INTO run_confusions(run_id, expected, typed, count) VALUES(?,?,?,?) "
-                                   "ON CONFLICT DO UPDATE SET count = count + excluded.count");
-    Statement insertDay(db_, "INSERT INTO days(program, day, first_utc, last_utc) VALUES(?1, ?2, ?3, ?3) "
-                             "ON CONFLICT DO UPDATE SET first_utc = min(first_utc, excluded.first_utc), "
-                             "last_utc = max(last_utc, excluded.last_utc)");
-    Statement insertDayKey(db_, "INSERT INTO day_keys(program, day, key, name, trials, misses, press_ms) "
-                                "VALUES(?,?,?,?,?,?,?) "
-                                "ON CONFLICT DO UPDATE SET name = excluded.name, trials = trials + excluded.trials, "
-                                "misses = misses + excluded.misses, press_ms = press_ms + excluded.press_ms");
-    Statement insertDayConfusion(db_, "INSERT INTO day_confusions(program, day, expected, typed, count) "
-                                      "VALUES(?,?,?,?,?) ON CONFLICT DO UPDATE SET count = count + excluded.count");
-    for (const Statement* statement :
-         {&insertRun, &insertKey, &insertConfusion, &insertDay, &insertDayKey, &insertDayConfusion}) {
-        if (!statement->Prepared()) return fail(statement->PrepareCode(), statement->PrepareError());
+    if (!writes_) writes_ = std::make_unique<Writes>(db_);
+    std::string prepareError;
+    if (const int prepared = writes_->PrepareCode(prepareError); prepared != SQLITE_OK) {
+        writes_.reset(); // prepared again at the next write, once the schema is whole again
+        return fail(prepared, prepareError);
     }
+    Statement& insertRun = writes_->insertRun;
+    Statement& insertKey = writes_->insertKey;
+    Statement& insertConfusion = writes_->insertConfusion;
+    Statement& insertDay = writes_->insertDay;
+    Statement& insertDayKey = writes_->insertDayKey;
+    Statement& insertDayConfusion = writes_->insertDayConfusion;
+    Statement& insertTextConfusion = writes_->insertTextConfusion;
+    Statement& insertKeyTotal = writes_->insertKeyTotal;
+    DaySummaryWriter& summaries = writes_->summaries;
     for (const Run& run : runs) {
         insertRun.Bind(1, run.startUtc);
         insertRun.Bind(2, run.startLocal);
@@ -431,6 +566,7 @@ WriteResult HistoryStore::Insert(const std::vector<Run>& runs)
         insertDay.Bind(2, day);
         insertDay.Bind(3, run.startUtc);
         if (rc = insertDay.Execute(); rc != SQLITE_DONE) return fail(rc);
+        if (rc = summaries.Add(run); rc != SQLITE_DONE) return fail(rc);
         for (const KeyTally& key : run.keys) {
             insertKey.Bind(1, id);
             insertKey.Bind(2, key.key);
@@ -447,6 +583,13 @@ WriteResult HistoryStore::Insert(const std::vector<Run>& runs)
             insertDayKey.Bind(6, key.misses);
             insertDayKey.Bind(7, key.pressMs);
             if (rc = insertDayKey.Execute(); rc != SQLITE_DONE) return fail(rc);
+            insertKeyTotal.Bind(1, ProgramText(run.program));
+            insertKeyTotal.Bind(2, key.key);
+            insertKeyTotal.Bind(3, key.name);
+            insertKeyTotal.Bind(4, Sane(key.trials));
+            insertKeyTotal.Bind(5, Sane(key.misses));
+            insertKeyTotal.Bind(6, std::clamp<std::int64_t>(key.pressMs, 0, kMaxPressMs));
+            if (rc = insertKeyTotal.Execute(); rc != SQLITE_DONE) return fail(rc);
         }
         for (const Confusion& confusion : run.confusions) {
             insertConfusion.Bind(1, id);
@@ -456,10 +599,17 @@ WriteResult HistoryStore::Insert(const std::vector<Run>& runs)
             if (rc = insertConfusion.Execute(); rc != SQLITE_DONE) return fail(rc);
             insertDayConfusion.Bind(1, ProgramText(run.program));
             insertDayConfusion.Bind(2, day);
-            insertDayConfusion.Bind(3, confusion.expected);
-            insertDayConfusion.Bind(4, confusion.typed);
-            insertDayConfusion.Bind(5, confusion.count);
+            insertDayConfusion.Bind(3, run.name);
+            insertDayConfusion.Bind(4, confusion.expected);
+            insertDayConfusion.Bind(5, confusion.typed);
+            insertDayConfusion.Bind(6, Sane(confusion.count));
             if (rc = insertDayConfusion.Execute(); rc != SQLITE_DONE) return fail(rc);
+            insertTextConfusion.Bind(1, ProgramText(run.program));
+            insertTextConfusion.Bind(2, run.name);
+            insertTextConfusion.Bind(3, confusion.expected);
+            insertTextConfusion.Bind(4, confusion.typed);
+            insertTextConfusion.Bind(5, Sane(confusion.count));
+            if (rc = insertTextConfusion.Execute(); rc != SQLITE_DONE) return fail(rc);
         }
         result.id = id;
     }
@@ -475,23 +625,7 @@ std::vector<Run> HistoryStore::Runs(Program program, std::int64_t fromUtc, std::
     const std::string where = " FROM runs r WHERE r.program = ? AND r.start_utc >= ? AND r.start_utc < ?";
     Statement select(db_, ("SELECT " + RunColumns() + where + " ORDER BY r.start_utc, r.id").c_str());
     BindSpan(select, 1, program, fromUtc, toUtc);
-    while (select.Step() == SQLITE_ROW) {
-        Run run;
-        run.id = select.Int64(0);
-        run.startUtc = select.Int64(1);
-        run.startLocal = select.Text(2);
-        run.program = ProgramFrom(select.Text(3));
-        run.kind = RunKindFrom(select.Text(4));
-        run.name = select.Text(5);
-        run.title = select.Text(6);
-        run.seconds = select.Double(7);
-        run.characters = select.Int(8);
-        run.misses = select.Int(9);
-        run.speed = select.Double(10);
-        run.aborted = select.Int(11) != 0;
-        run.imported = select.Int(12) != 0;
-        runs.push_back(std::move(run));
-    }
+    while (select.Step() == SQLITE_ROW) runs.push_back(RunFrom(select));
     if (!withDetails || runs.empty()) return runs;
 
     std::unordered_map<std::int64_t, std::size_t> byId;
@@ -519,9 +653,28 @@ std::vector<Run> HistoryStore::Runs(Program program, std::int64_t fromUtc, std::
     return runs;
 }
 
+bool HistoryStore::HoldsWholeHistory(Program program, std::int64_t fromUtc, std::int64_t toUtc) const
+{
+    Statement select(db_, "SELECT min(first_utc) >= ?2 AND max(last_utc) < ?3 FROM days WHERE program = ?1");
+    BindSpan(select, 1, program, fromUtc, toUtc);
+    return select.Step() == SQLITE_ROW && select.Int(0) != 0;
+}
+
 std::vector<KeyTally> HistoryStore::KeyTotals(Program program, std::int64_t fromUtc, std::int64_t toUtc) const
 {
     std::vector<KeyTally> totals;
+    ReadTransaction snapshot(db_);
+    if (HoldsWholeHistory(program, fromUtc, toUtc)) {
+        Statement all(db_, ("SELECT key, name, " + Clamped("trials", kMaxCount) + ", " + Clamped("misses", kMaxCount) +
+                            ", " + Clamped("press_ms", 9.0e15) + " FROM key_totals WHERE program = ? AND " + kSaneKey +
+                            " ORDER BY key")
+                               .c_str());
+        all.Bind(1, ProgramText(program));
+        while (all.Step() == SQLITE_ROW)
+            if (IsSaneKey(all.Int64(0)))
+                totals.push_back({all.Int(0), all.Text(1), all.Int(2), all.Int(3), all.Int64(4)});
+        return totals;
+    }
     // Each row's press time is at most a day's, so the sum of a million rows still fits 64 bits.
     Statement select(
         db_,
@@ -538,17 +691,31 @@ std::vector<KeyTally> HistoryStore::KeyTotals(Program program, std::int64_t from
     return totals;
 }
 
-std::vector<Confusion> HistoryStore::TopConfusions(Program program, std::int64_t fromUtc, std::int64_t toUtc,
-                                                   int count) const
+std::vector<Confusion> HistoryStore::TopConfusions(Program program, std::int64_t fromUtc, std::int64_t toUtc, int count,
+                                                   const std::string& name) const
 {
     std::vector<Confusion> top;
-    Statement select(db_, ("SELECT expected, typed, " + SumOf("count") + " AS n FROM (" +
-                           SpanRows("s.expected, s.typed, " + Clamped("s.count", kMaxCount) + " AS count",
-                                    "day_confusions", "run_confusions") +
-                           ") GROUP BY expected, typed HAVING n > 0 ORDER BY n DESC, expected, typed LIMIT ?4")
-                              .c_str());
+    ReadTransaction snapshot(db_);
+    if (HoldsWholeHistory(program, fromUtc, toUtc)) {
+        Statement all(db_, ("SELECT expected, typed, " + SumOf(Clamped("count", kMaxCount)) +
+                            " AS n FROM text_confusions WHERE program = ?1 AND (?3 = '' OR name = ?3)"
+                            " GROUP BY expected, typed HAVING n > 0 ORDER BY n DESC, expected, typed LIMIT ?2")
+                               .c_str());
+        all.Bind(1, ProgramText(program));
+        all.Bind(2, count);
+        all.Bind(3, name);
+        while (all.Step() == SQLITE_ROW) top.push_back({all.Text(0), all.Text(1), all.Int(2)});
+        return top;
+    }
+    Statement select(db_,
+                     ("SELECT expected, typed, " + SumOf("count") + " AS n FROM (" +
+                      SpanRows("s.expected, s.typed, " + Clamped("s.count", kMaxCount) + " AS count", "day_confusions",
+                               "run_confusions", " AND (?5 = '' OR s.name = ?5)", " AND (?5 = '' OR r.name = ?5)") +
+                      ") GROUP BY expected, typed HAVING n > 0 ORDER BY n DESC, expected, typed LIMIT ?4")
+                         .c_str());
     BindSpan(select, 1, program, fromUtc, toUtc);
     select.Bind(4, count);
+    select.Bind(5, name);
     while (select.Step() == SQLITE_ROW) top.push_back({select.Text(0), select.Text(1), select.Int(2)});
     return top;
 }
@@ -556,20 +723,74 @@ std::vector<Confusion> HistoryStore::TopConfusions(Program program, std::int64_t
 std::vector<KeyDay> HistoryStore::KeyDays(Program program, int key, std::int64_t fromUtc, std::int64_t toUtc) const
 {
     std::vector<KeyDay> days;
-    Statement select(db_, ("SELECT substr(r.start_local, 1, 10) AS day, " + SumOf(Clamped("d.trials", kMaxCount)) +
-                           " AS day_trials, " + SumOf(Clamped("d.misses", kMaxCount)) +
-                           " FROM runs r JOIN run_keys d ON d.run_id = r.id"
-                           " WHERE r.program = ? AND r.start_utc >= ? AND r.start_utc < ? AND d.key = ?"
-                           " GROUP BY day HAVING day_trials > 0 ORDER BY day")
+    Statement select(db_, ("SELECT day, " + SumOf("trials") + " AS day_trials, " + SumOf("misses") + " FROM (" +
+                           SpanRows("y.day AS day, " + Clamped("s.trials", kMaxCount) + " AS trials, " +
+                                        Clamped("s.misses", kMaxCount) + " AS misses",
+                                    "day_keys", "run_keys", " AND s.key = ?4", " AND s.key = ?4") +
+                           ") GROUP BY day HAVING day_trials > 0 ORDER BY day")
                               .c_str());
     BindSpan(select, 1, program, fromUtc, toUtc);
     select.Bind(4, key);
     while (select.Step() == SQLITE_ROW) {
         KeyDay day{select.Text(0), select.Int(1), select.Int(2), 0};
-        day.ratio = static_cast<double>(day.misses) / day.trials;
+        day.ratio = MissRatio(day.trials, day.misses);
         days.push_back(std::move(day));
     }
     return days;
+}
+
+bool HistoryStore::EachRun(Program program, std::int64_t fromUtc, std::int64_t toUtc, const std::string& name,
+                           const std::function<bool(const Run&)>& visit) const
+{
+    Statement select(db_, ("SELECT " + RunColumns() +
+                           " FROM runs r WHERE r.program = ?1 AND r.start_utc >= ?2 AND r.start_utc < ?3"
+                           " AND (?4 = '' OR r.name = ?4) ORDER BY r.start_utc, r.id")
+                              .c_str());
+    BindSpan(select, 1, program, fromUtc, toUtc);
+    select.Bind(4, name);
+    int rc = SQLITE_ROW;
+    while ((rc = select.Step()) == SQLITE_ROW)
+        if (!visit(RunFrom(select))) return true;
+    return rc == SQLITE_DONE;
+}
+
+std::vector<DaySummary> HistoryStore::Days(Program program, std::int64_t fromUtc, std::int64_t toUtc,
+                                           const std::string& name) const
+{
+    std::map<std::string, DaySummary> days;
+    ReadTransaction snapshot(db_); // a trainer may write between the queries
+    Statement whole(db_,
+                    ("SELECT " + DaySummaryColumns() + " FROM days y CROSS JOIN " +
+                     (name.empty() ? "day_runs_all" : "day_runs") + " s ON s.program = y.program AND s.day = y.day" +
+                     kWholeDays + " AND (?4 = '' OR s.name = ?4)")
+                        .c_str());
+    BindSpan(whole, 1, program, fromUtc, toUtc);
+    whole.Bind(4, name);
+    while (whole.Step() == SQLITE_ROW) {
+        const DaySummary day = DaySummaryFrom(whole, 0);
+        if (day.runs > 0) AddDay(days[day.date], day);
+    }
+    Statement cut(db_,
+                  ("SELECT " + RunColumns() + kRunsOfCutDays + kCutDays + " AND (?4 = '' OR r.name = ?4)").c_str());
+    BindSpan(cut, 1, program, fromUtc, toUtc);
+    cut.Bind(4, name);
+    while (cut.Step() == SQLITE_ROW) {
+        const Run run = RunFrom(cut);
+        AddRun(days[std::string(LocalDateOf(run.startLocal))], run);
+    }
+    std::vector<DaySummary> summaries;
+    summaries.reserve(days.size());
+    for (auto& entry : days) summaries.push_back(std::move(entry.second));
+    return summaries;
+}
+
+std::vector<TextSummary> HistoryStore::Texts(Program program) const
+{
+    std::vector<TextSummary> texts;
+    Statement select(db_, "SELECT name, title, last_utc FROM texts WHERE program = ? ORDER BY name");
+    select.Bind(1, ProgramText(program));
+    while (select.Step() == SQLITE_ROW) texts.push_back({select.Text(0), select.Text(1), select.Int64(2)});
+    return texts;
 }
 
 bool HistoryStore::HasRuns(Program program) const

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "history/day_summary.h"
 #include "history/history_run.h"
 #include "history/history_stats.h"
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -13,7 +15,10 @@ struct sqlite3;
 
 // The history database of one practice folder ("history.sqlite3"): one row per run in table `runs`,
 // Korvex's key tallies in `run_keys` and the confusions in `run_confusions`, both keyed by the run's
-// id. WAL mode; the schema version is PRAGMA user_version and an older schema is upgraded on opening.
+// id; beside them the sums of each local day (`days`, `day_keys`, `day_confusions`, `day_runs`) and
+// one row per text (`texts`), kept with every run written, so that a span of years is read a day at
+// a time. WAL mode; the schema version is PRAGMA user_version and an older schema is upgraded on
+// opening.
 // Nothing here throws: every failure comes back as a result naming the file and the reason, and the
 // caller tells the learner once and goes on.
 namespace history {
@@ -23,8 +28,12 @@ constexpr int kSchemaVersion = 3;
 constexpr int kBusyTimeoutMs = 250;
 
 enum class OpenMode {
-    ReadWrite, // the trainers: creates the file, upgrades it, moves a damaged file aside
-    ReadOnly,  // the progress window beside a running trainer: changes nothing on disk, checks only the header
+    ReadWrite,        // the trainers: creates the file, upgrades it, moves a damaged file aside
+    ReadWriteAsFound, // the same, opening ahead of a run's end: a damaged file is Damaged without a store, not moved
+    // The progress window beside a running trainer: checks only the header and changes nothing on
+    // disk, except that the history of an older version is upgraded in place first (every run kept),
+    // or read from an upgraded copy in memory when it cannot be written.
+    ReadOnly,
 };
 
 enum class Problem {
@@ -48,6 +57,16 @@ struct OpenResult {
     bool created = false;                // the database was made new now
 };
 
+// A text of a program's history: its name, the last title it was typed under (empty when none is
+// known, as for a text only imported) and its last run's start.
+struct TextSummary {
+    std::string name;
+    std::string title;
+    std::int64_t lastUtc = 0;
+
+    bool operator==(const TextSummary&) const = default;
+};
+
 struct WriteResult {
     Problem problem = Problem::None; // None, Locked, Unwritable, Damaged (not moved) or Failed
     std::string file;
@@ -61,11 +80,16 @@ constexpr std::int64_t kAllTime = std::numeric_limits<std::int64_t>::max();
 
 class HistoryStore {
 public:
-    // Opens (ReadWrite: creates and upgrades) the database at `path`; never throws. ReadWrite checks the
-    // whole file (PRAGMA quick_check, about 0.15 s for 20 000 Korvex runs): open once and keep the store.
-    // A database of a newer schema version is Newer in both modes and nothing is written into it; one of
-    // this version that lacks a table or column it has always had is Damaged.
+    // Opens (ReadWrite: creates and upgrades) the database at `path`; never throws. Reads the header and
+    // the schema, whatever the file's size: a file that is no database is Damaged here, damage deeper
+    // inside comes back as Damaged from the write that meets it. A database of a newer schema version is
+    // Newer in both modes and nothing is written into it; one of this version that lacks a table or column
+    // it has always had is Damaged.
     static OpenResult Open(const std::string& path, OpenMode mode);
+    // Moves the damaged database at `path` (closed by the caller) aside with its WAL files, never removing
+    // anything, and begins a new one there: Damaged with the new store and `movedAside`, Failed when the
+    // file could not be moved. `reason` says what was found.
+    static OpenResult BeginAnew(const std::string& path, const std::string& reason);
 
     ~HistoryStore();
     HistoryStore(const HistoryStore&) = delete;
@@ -81,15 +105,29 @@ public:
     // database cannot be read.
     std::vector<Run> Runs(Program program, std::int64_t fromUtc = 0, std::int64_t toUtc = kAllTime,
                           bool withDetails = false) const;
+    // The same runs (without details) of the text `name`, or of every text when it is empty, handed
+    // to `visit` one at a time in that order, none held; stops early when `visit` says false. False
+    // when the history could not be read to its end.
+    bool EachRun(Program program, std::int64_t fromUtc, std::int64_t toUtc, const std::string& name,
+                 const std::function<bool(const Run&)>& visit) const;
 
-    // Sums over the runs of `program` in the span, done by SQLite for speed with years of history:
+    // The runs of the span summed by local day, in date order: the days wholly inside it from their
+    // summaries, the days it cuts from their runs. Only the runs of the text `name` when it is not empty.
+    std::vector<DaySummary> Days(Program program, std::int64_t fromUtc, std::int64_t toUtc,
+                                 const std::string& name = {}) const;
+    // Every text of the program's history, by name.
+    std::vector<TextSummary> Texts(Program program) const;
+
+    // Sums over the runs of `program` in the span, done by SQLite for speed with years of history (a
+    // span holding the whole history from the sums of all runs, another by day):
     // each key's trials and misses (by key index), the `count` most frequent confusions (most first,
     // ties by expected, then typed), and one key's trials and misses per local day.
     // Every figure read, here and in Runs, is clamped to 0 … its bound in history_stats.h (a row of
     // text, a blob or an absurd number counts as 0 or the bound), and the sums stop at INT_MAX.
     std::vector<KeyTally> KeyTotals(Program program, std::int64_t fromUtc, std::int64_t toUtc) const;
-    std::vector<Confusion> TopConfusions(Program program, std::int64_t fromUtc, std::int64_t toUtc,
-                                         int count = 10) const;
+    // The confusions only of the text `name` when it is not empty.
+    std::vector<Confusion> TopConfusions(Program program, std::int64_t fromUtc, std::int64_t toUtc, int count = 10,
+                                         const std::string& name = {}) const;
     std::vector<KeyDay> KeyDays(Program program, int key, std::int64_t fromUtc, std::int64_t toUtc) const;
 
     // Whether the history holds any run of `program`; also yes when it cannot be read, so that
@@ -99,10 +137,14 @@ public:
     const std::string& File() const { return path_; }
 
 private:
-    HistoryStore(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
+    HistoryStore(sqlite3* db, std::string path);
+    // Whether every day of the program's history lies inside the span: its sums of all runs answer it.
+    bool HoldsWholeHistory(Program program, std::int64_t fromUtc, std::int64_t toUtc) const;
     WriteResult Insert(const std::vector<Run>& runs);
 
+    struct Writes;
     sqlite3* db_;
+    std::unique_ptr<Writes> writes_;
     std::string path_;
 };
 

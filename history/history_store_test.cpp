@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <map>
+#include <random>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -128,6 +130,62 @@ std::vector<std::string> FolderNames(const fs::path& folder)
     return names;
 }
 
+// The file the release before wrote of these runs, row by row as it wrote them (no press times, no
+// day summaries, the day's confusions of all texts together).
+void WriteAsVersionTwo(const std::string& path, const std::vector<history::Run>& runs)
+{
+    OtherConnection old(path);
+    ASSERT_EQ(UpgradeSchemaTo(old.db, 2), SQLITE_OK);
+    ASSERT_EQ(old.Exec("BEGIN"), SQLITE_OK);
+    sqlite3_stmt* run = nullptr;
+    sqlite3_prepare_v2(old.db,
+                       "INSERT INTO runs(start_utc, start_local, program, kind, name, title, seconds, characters, "
+                       "misses, speed, aborted, imported) VALUES(?,?,?,?,?,?,?,?,?,?,?,?)",
+                       -1, &run, nullptr);
+    auto text = [](sqlite3_stmt* statement, int index, std::string_view value) {
+        sqlite3_bind_text(statement, index, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+    };
+    for (const history::Run& r : runs) {
+        sqlite3_bind_int64(run, 1, r.startUtc);
+        text(run, 2, r.startLocal);
+        text(run, 3, ProgramText(r.program));
+        text(run, 4, RunKindText(r.kind));
+        text(run, 5, r.name);
+        text(run, 6, r.title);
+        sqlite3_bind_double(run, 7, r.seconds);
+        sqlite3_bind_int(run, 8, r.characters);
+        sqlite3_bind_int(run, 9, r.misses);
+        sqlite3_bind_double(run, 10, r.speed);
+        sqlite3_bind_int(run, 11, r.aborted);
+        sqlite3_bind_int(run, 12, r.imported);
+        ASSERT_EQ(sqlite3_step(run), SQLITE_DONE);
+        sqlite3_reset(run);
+        const std::string id = std::to_string(sqlite3_last_insert_rowid(old.db));
+        const std::string day = "'" + std::string(LocalDateOf(r.startLocal)) + "'";
+        const std::string program = "'" + std::string(ProgramText(r.program)) + "'";
+        std::string sql = "INSERT INTO days VALUES(" + program + ", " + day + ", " + std::to_string(r.startUtc) + ", " +
+                          std::to_string(r.startUtc) +
+                          ") ON CONFLICT DO UPDATE SET first_utc = min(first_utc, excluded.first_utc), "
+                          "last_utc = max(last_utc, excluded.last_utc);";
+        for (const KeyTally& key : r.keys) {
+            const std::string values = std::to_string(key.key) + ", '" + key.name + "', " + std::to_string(key.trials) +
+                                       ", " + std::to_string(key.misses);
+            sql += "INSERT INTO run_keys VALUES(" + id + ", " + values + ");";
+            sql += "INSERT INTO day_keys VALUES(" + program + ", " + day + ", " + values +
+                   ") ON CONFLICT DO UPDATE SET trials = trials + excluded.trials, misses = misses + excluded.misses;";
+        }
+        for (const Confusion& c : r.confusions) {
+            const std::string values = "'" + c.expected + "', '" + c.typed + "', " + std::to_string(c.count);
+            sql += "INSERT INTO run_confusions VALUES(" + id + ", " + values + ");";
+            sql += "INSERT INTO day_confusions VALUES(" + program + ", " + day + ", " + values +
+                   ") ON CONFLICT DO UPDATE SET count = count + excluded.count;";
+        }
+        ASSERT_EQ(old.Exec(sql.c_str()), SQLITE_OK) << sqlite3_errmsg(old.db);
+    }
+    sqlite3_finalize(run);
+    ASSERT_EQ(old.Exec("COMMIT"), SQLITE_OK);
+}
+
 TEST(HistoryStore, NewDatabaseHasTheCurrentSchemaInWalMode)
 {
     trainer_testing::TempFolder folder;
@@ -145,9 +203,11 @@ TEST(HistoryStore, NewDatabaseHasTheCurrentSchemaInWalMode)
     OtherConnection other(path);
     EXPECT_EQ(other.Text("PRAGMA user_version"), std::to_string(kSchemaVersion));
     EXPECT_EQ(other.Text("PRAGMA journal_mode"), "wal");
-    EXPECT_EQ(other.Text("SELECT group_concat(name, ' ') FROM (SELECT name FROM sqlite_schema WHERE type = 'table' "
-                         "ORDER BY name)"),
-              "day_confusions day_keys days run_confusions run_keys runs");
+    EXPECT_EQ(
+        other.Text("SELECT group_concat(name, ' ') FROM (SELECT name FROM sqlite_schema WHERE type = 'table' "
+                   "ORDER BY name)"),
+        "day_confusions day_keys day_runs day_runs_all days key_totals run_confusions run_keys runs text_confusions "
+        "texts");
 }
 
 TEST(HistoryStore, RunsAreReadBackWithTheirKeysAndConfusionsPerProgramAndSpan)
@@ -257,17 +317,9 @@ TEST(HistoryStore, VersionTwoDatabaseIsUpgradedInPlaceAndSumsPressTimes)
 {
     trainer_testing::TempFolder folder;
     const std::string path = folder.File(kHistoryFileName);
-    {
-        OpenResult made = HistoryStore::Open(path, OpenMode::ReadWrite);
-        ASSERT_TRUE(made.store) << made.reason;
-        for (int i = 0; i < 3; ++i) ASSERT_TRUE(made.store->Add(KorvexRun(1000 + i, {{70, "F", 10, 2}})).ok());
-    }
-    {
-        OtherConnection old(path);
-        ASSERT_EQ(old.Exec("ALTER TABLE run_keys DROP COLUMN press_ms; ALTER TABLE day_keys DROP COLUMN press_ms;"
-                           "PRAGMA user_version = 2;"),
-                  SQLITE_OK);
-    }
+    std::vector<history::Run> old;
+    for (int i = 0; i < 3; ++i) old.push_back(KorvexRun(1000 + i, {{70, "F", 10, 2}}));
+    WriteAsVersionTwo(path, old);
     OpenResult opened = HistoryStore::Open(path, OpenMode::ReadWrite);
     ASSERT_TRUE(opened.store) << opened.reason;
     EXPECT_EQ(opened.problem, Problem::None);
@@ -286,7 +338,8 @@ TEST(HistoryStore, VersionTwoDatabaseIsUpgradedInPlaceAndSumsPressTimes)
     EXPECT_EQ(OtherConnection(path).Text("PRAGMA user_version"), std::to_string(kSchemaVersion));
 }
 
-// A file that is no database, and a database whose table pages were overwritten.
+// A file that is no database, found at opening, and a database whose table pages were overwritten,
+// which opens (only its header and schema are read) and is found by the first write.
 TEST(HistoryStore, DamagedFileIsMovedAsideWithItsDateAndNeverOverwritten)
 {
     for (const bool wasDatabase : {false, true}) {
@@ -311,6 +364,15 @@ TEST(HistoryStore, DamagedFileIsMovedAsideWithItsDateAndNeverOverwritten)
             damagedContents.push_back(ReadFile(path));
 
             OpenResult opened = HistoryStore::Open(path, OpenMode::ReadWrite);
+            if (wasDatabase) {
+                ASSERT_TRUE(opened.store) << opened.reason;
+                EXPECT_EQ(opened.problem, Problem::None);
+                const WriteResult written = opened.store->Add(KorvexRun(4000, {{65, "A", 1, 0}}));
+                EXPECT_EQ(written.problem, Problem::Damaged);
+                ExpectRealReason(written.reason);
+                opened.store.reset();
+                opened = HistoryStore::BeginAnew(path, written.reason);
+            }
             EXPECT_EQ(opened.problem, Problem::Damaged);
             ASSERT_TRUE(opened.store) << "a new database takes its place";
             EXPECT_TRUE(opened.created);
@@ -543,7 +605,15 @@ TEST(HistoryStore, HostileFiguresAreClampedAndSumsDoNotOverflow)
         UPDATE day_keys SET trials = 9223372036854775807, misses = -1, press_ms = 9223372036854775807;
         INSERT INTO day_keys SELECT program, day, 66, 'B', 'x', 9e999, x'00' FROM days;
         UPDATE day_confusions SET count = 9223372036854775807;
-        INSERT INTO day_confusions SELECT program, day, 'A', 'D', -7 FROM days;
+        INSERT INTO day_confusions SELECT program, day, 'Lesson1.txt', 'A', 'D', -7 FROM days;
+        UPDATE key_totals SET trials = 9223372036854775807, misses = -1, press_ms = 9223372036854775807;
+        INSERT INTO key_totals VALUES ('korvex', 66, 'B', 'x', 9e999, x'00');
+        UPDATE text_confusions SET count = 9223372036854775807;
+        INSERT INTO text_confusions VALUES ('korvex', 'Lesson1.txt', 'A', 'D', -7);
+        UPDATE day_runs SET seconds = 9e999, characters = 'many', speed_sum = -1, speed_max = 9e999, misses = x'01';
+        UPDATE day_runs_all SET seconds = 9e999, characters = 'many', speed_sum = -1, speed_max = 9e999, misses = x'01';
+        -- A day far ahead, so that a span can hold the first day whole without the whole history.
+        INSERT INTO days VALUES ('korvex', '2100-01-01', 4102444800, 4102444800);
     )"),
               SQLITE_OK)
         << sqlite3_errmsg(other.db);
@@ -576,20 +646,40 @@ TEST(HistoryStore, HostileFiguresAreClampedAndSumsDoNotOverflow)
     EXPECT_TRUE(runs[4].keys.empty()) << "a key index no int holds, or no number at all, is no key";
     EXPECT_EQ(runs[2].confusions, (std::vector<Confusion>{{"A", "S", kMaxCount}}));
 
-    // The whole day from its day sums; a span that cuts the day from the runs' own rows.
+    // The whole history from the sums of all runs, within what 64 bits sum of a day's press times.
     EXPECT_EQ(store.KeyTotals(Program::Korvex, 0, kAllTime),
+              (std::vector<KeyTally>{{65, "A", kMaxCount, 0, 9'000'000'000'000'000}, {66, "B", 0, kMaxCount}}));
+    EXPECT_EQ(store.TopConfusions(Program::Korvex, 0, kAllTime), (std::vector<Confusion>{{"A", "S", kMaxCount}}));
+    // The whole day from its day sums; a span that cuts the day from the runs' own rows.
+    constexpr std::int64_t kBeforeTheDayAhead = 4'000'000'000;
+    EXPECT_EQ(store.KeyTotals(Program::Korvex, 0, kBeforeTheDayAhead),
               (std::vector<KeyTally>{{65, "A", kMaxCount, 0, kMaxPressMs}, {66, "B", 0, kMaxCount}}));
     EXPECT_EQ(store.KeyTotals(Program::Korvex, 1001, kAllTime),
               (std::vector<KeyTally>{{65, "A", 2 * kMaxCount, kMaxCount, kMaxPressMs}}));
-    EXPECT_EQ(store.TopConfusions(Program::Korvex, 0, kAllTime), (std::vector<Confusion>{{"A", "S", kMaxCount}}))
+    EXPECT_EQ(store.TopConfusions(Program::Korvex, 0, kBeforeTheDayAhead),
+              (std::vector<Confusion>{{"A", "S", kMaxCount}}))
         << "counts below one are no confusion";
     EXPECT_EQ(store.TopConfusions(Program::Korvex, 1001, kAllTime),
               (std::vector<Confusion>{{"A", "S", 2 * kMaxCount}}));
-    const std::vector<KeyDay> days = store.KeyDays(Program::Korvex, 65, 0, kAllTime);
+    // The day's summary read back within what its runs could add up to.
+    const std::vector<DaySummary> summaries = store.Days(Program::Korvex, 0, kBeforeTheDayAhead);
+    ASSERT_EQ(summaries.size(), 1u);
+    EXPECT_EQ(summaries[0].runs, 1);
+    EXPECT_EQ(summaries[0].seconds, kMaxRunSeconds);
+    EXPECT_EQ(summaries[0].characters, 0);
+    EXPECT_EQ(summaries[0].misses, 0);
+    EXPECT_EQ(summaries[0].speedSum, 0);
+    EXPECT_EQ(summaries[0].speedMax, kMaxSpeed);
+    // One key's days alike: the whole day from its day sums, a cut one from the runs' rows.
+    const std::vector<KeyDay> days = store.KeyDays(Program::Korvex, 65, 0, kBeforeTheDayAhead);
     ASSERT_EQ(days.size(), 1u);
-    EXPECT_EQ(days[0].trials, 10 + 2 * kMaxCount);
-    EXPECT_EQ(days[0].misses, 1 + kMaxCount);
-    EXPECT_TRUE(std::isfinite(days[0].ratio));
+    EXPECT_EQ(days[0].trials, kMaxCount);
+    EXPECT_EQ(days[0].misses, 0);
+    const std::vector<KeyDay> cut = store.KeyDays(Program::Korvex, 65, 1001, kAllTime);
+    ASSERT_EQ(cut.size(), 1u);
+    EXPECT_EQ(cut[0].trials, 2 * kMaxCount);
+    EXPECT_EQ(cut[0].misses, kMaxCount);
+    EXPECT_TRUE(std::isfinite(cut[0].ratio));
     const Totals totals = SumTotals(runs);
     EXPECT_EQ(totals.runs, 5);
     EXPECT_EQ(totals.seconds, 42.5 + kMaxRunSeconds);
@@ -646,6 +736,172 @@ TEST(HistoryStore, NoRegularFileAtAnyOfItsNamesIsAnErrorAndStaysThere)
         }
     }
     alarm(0);
+}
+
+} // namespace
+} // namespace history
+
+namespace history {
+namespace {
+
+// A generated history of both programs over ten days: several texts, titles given and not, imported
+// bests, aborted runs and runs without characters, at any hour of the day.
+std::vector<history::Run> GeneratedRuns(int count, std::int64_t firstUtc, unsigned seed)
+{
+    std::mt19937 random(seed);
+    const char* const names[] = {"zeku001.zkt", "zeku002.zkt", "Lesson1.txt"};
+    const char* const titles[] = {"春の海", "", "川の話"};
+    std::vector<history::Run> runs;
+    for (int i = 0; i < count; ++i) {
+        history::Run run = random() % 2 ? ZekutextRun(0) : KorvexRun(0, {});
+        run.startUtc = firstUtc + static_cast<std::int64_t>(random() % (10 * 24 * 3600));
+        run.startLocal = LocalTimeText(run.startUtc);
+        const std::size_t text = random() % 3;
+        run.name = names[text];
+        run.title = run.program == Program::Zekutext && random() % 3 ? titles[(text + random() % 2) % 3] : "";
+        run.imported = run.program == Program::Zekutext && random() % 7 == 0;
+        run.aborted = random() % 5 == 0;
+        run.characters = random() % 9 == 0 ? 0 : 10 + static_cast<int>(random() % 500);
+        run.misses = run.imported ? 0 : static_cast<int>(random() % 40);
+        run.seconds = 5 + random() % 300;
+        run.speed = static_cast<double>(random() % 4000) / 7;
+        run.confusions = {
+            {std::string(1, static_cast<char>('a' + random() % 3)), "x", 1 + static_cast<int>(random() % 3)}};
+        if (run.program == Program::Korvex)
+            for (int key = 65 + static_cast<int>(random() % 3); key < 69; ++key)
+                run.keys.push_back({key, std::string(1, static_cast<char>(key)), 1 + static_cast<int>(random() % 9),
+                                    static_cast<int>(random() % 3), static_cast<std::int64_t>(random() % 5000)});
+        runs.push_back(std::move(run));
+    }
+    return runs;
+}
+
+// What a span's days must hold, computed from its runs with the statistics the window used before.
+void ExpectDaysOfTheRuns(const std::vector<DaySummary>& days, const std::vector<history::Run>& runs)
+{
+    std::map<std::string, std::vector<const history::Run*>> byDate;
+    for (const history::Run& run : runs) byDate[std::string(LocalDateOf(run.startLocal))].push_back(&run);
+    ASSERT_EQ(days.size(), byDate.size());
+    const std::vector<DayTotal> totals = DailyTotals(runs);
+    for (std::size_t d = 0; d < days.size(); ++d) {
+        const DaySummary& day = days[d];
+        SCOPED_TRACE(day.date);
+        ASSERT_EQ(day.date, totals[d].date);
+        EXPECT_EQ(day.runs, totals[d].runs);
+        EXPECT_NEAR(day.seconds, totals[d].seconds, 1e-6);
+        EXPECT_EQ(day.characters, totals[d].characters);
+        const std::vector<const history::Run*>& of = byDate[day.date];
+        std::vector<history::Run> dayRuns;
+        for (const history::Run* run : of) dayRuns.push_back(*run);
+        const std::vector<TrendPoint> speeds = SpeedTrend(dayRuns);
+        EXPECT_EQ(day.finished, static_cast<int>(speeds.size()));
+        if (!speeds.empty()) {
+            const auto [slowest, fastest] = std::minmax_element(
+                speeds.begin(), speeds.end(), [](const auto& a, const auto& b) { return a.speed < b.speed; });
+            EXPECT_EQ(day.speedMin, slowest->speed);
+            EXPECT_EQ(day.speedMax, fastest->speed);
+            double sum = 0;
+            for (const TrendPoint& point : speeds) sum += point.speed;
+            EXPECT_NEAR(MeanSpeed(day), sum / static_cast<double>(speeds.size()), 1e-9);
+        }
+        const std::vector<AccuracyPoint> accuracy = Accuracy(dayRuns);
+        EXPECT_EQ(day.judged, static_cast<int>(accuracy.size()));
+        if (!accuracy.empty()) {
+            const auto [worst, best] = std::minmax_element(
+                accuracy.begin(), accuracy.end(), [](const auto& a, const auto& b) { return a.accuracy < b.accuracy; });
+            EXPECT_NEAR(WorstAccuracy(day), worst->accuracy, 1e-12);
+            EXPECT_NEAR(BestAccuracy(day), best->accuracy, 1e-12);
+            long long characters = 0, misses = 0;
+            for (const history::Run& run : dayRuns)
+                if (run.characters + run.misses > 0 && !run.imported) {
+                    characters += run.characters;
+                    misses += run.misses;
+                }
+            EXPECT_NEAR(DayAccuracy(day), static_cast<double>(characters) / static_cast<double>(characters + misses),
+                        1e-12);
+        }
+    }
+}
+
+// A release-two file of 400 runs upgraded, then 60 runs more written: every figure the window reads
+// from the day summaries, the texts and the day confusions equals what the runs themselves give, for
+// spans that take whole days and spans that cut them, for every text and for all.
+TEST(HistoryStoreDays, TheUpgradeAndEveryRunWrittenKeepTheSummariesEqualToTheRuns)
+{
+    trainer_testing::TempFolder folder;
+    const std::string path = folder.File(kHistoryFileName);
+    constexpr std::int64_t kFirst = 1'797'000'000;
+    WriteAsVersionTwo(path, GeneratedRuns(400, kFirst, 5));
+    OpenResult opened = HistoryStore::Open(path, OpenMode::ReadWrite);
+    ASSERT_TRUE(opened.store) << opened.reason;
+    HistoryStore& store = *opened.store;
+    const std::vector<history::Run> later = GeneratedRuns(60, kFirst, 6);
+    for (const history::Run& run : later) ASSERT_TRUE(store.Add(run).ok());
+
+    constexpr std::int64_t kDay = 24 * 3600;
+    const Span spans[] = {{0, kAllTime},
+                          {kFirst + 3 * kDay + 7 * 3600, kFirst + 7 * kDay + 13 * 3600},
+                          {kFirst + 1, kFirst + 10 * kDay - 1},
+                          {kFirst + 4 * kDay, kFirst + 4 * kDay + 600},
+                          {kFirst + 20 * kDay, kFirst + 30 * kDay}};
+    for (const Program program : {Program::Korvex, Program::Zekutext}) {
+        for (const Span& span : spans) {
+            for (const std::string name : {"", "zeku001.zkt", "zeku002.zkt", "Lesson1.txt"}) {
+                SCOPED_TRACE(std::string(ProgramText(program)) + " " + std::to_string(span.fromUtc) + " " + name);
+                std::vector<history::Run> runs = store.Runs(program, span.fromUtc, span.toUtc, true);
+                if (!name.empty()) std::erase_if(runs, [&](const history::Run& run) { return run.name != name; });
+                ExpectDaysOfTheRuns(store.Days(program, span.fromUtc, span.toUtc, name), runs);
+                EXPECT_EQ(store.TopConfusions(program, span.fromUtc, span.toUtc, 10, name), TopConfusions(runs));
+                if (name.empty()) {
+                    EXPECT_EQ(store.KeyTotals(program, span.fromUtc, span.toUtc), SumKeyTallies(runs));
+                }
+            }
+        }
+        // Each text with the last title it was typed under, by start and then by the order written.
+        std::map<std::string, std::string> titles;
+        for (const history::Run& run : store.Runs(program)) {
+            std::string& title = titles[run.name];
+            if (!run.title.empty()) title = run.title;
+        }
+        std::vector<TextSummary> expected;
+        for (const auto& [name, title] : titles) expected.push_back({name, title, 0});
+        std::vector<TextSummary> texts = store.Texts(program);
+        for (TextSummary& text : texts) text.lastUtc = 0;
+        EXPECT_EQ(texts, expected);
+    }
+}
+
+// The progress window opened before the trainer has run since the update: the older file is
+// upgraded where it lies, every run kept; held by a trainer's write, it is read from a copy.
+TEST(HistoryStoreDays, AReaderUpgradesAnOlderHistoryInPlaceOrInACopy)
+{
+    trainer_testing::TempFolder folder;
+    const std::string path = folder.File(kHistoryFileName);
+    constexpr std::int64_t kFirst = 1'797'000'000;
+    const std::vector<history::Run> runs = GeneratedRuns(50, kFirst, 9);
+    std::size_t korvexRuns = 0;
+    for (const history::Run& run : runs) korvexRuns += run.program == Program::Korvex;
+    WriteAsVersionTwo(path, runs);
+    {
+        OtherConnection trainer(path);
+        ASSERT_EQ(trainer.Exec("BEGIN IMMEDIATE"), SQLITE_OK);
+        OpenResult copy = HistoryStore::Open(path, OpenMode::ReadOnly);
+        ASSERT_TRUE(copy.store) << copy.reason;
+        EXPECT_EQ(copy.store->Runs(Program::Korvex).size(), korvexRuns);
+        int days = 0;
+        for (const DaySummary& day : copy.store->Days(Program::Korvex, 0, kAllTime)) days += day.runs;
+        EXPECT_EQ(days, static_cast<int>(korvexRuns));
+        ASSERT_EQ(trainer.Exec("COMMIT"), SQLITE_OK);
+        EXPECT_EQ(trainer.Text("PRAGMA user_version"), "2") << "the file waits for a writer";
+    }
+    OpenResult reader = HistoryStore::Open(path, OpenMode::ReadOnly);
+    ASSERT_TRUE(reader.store) << reader.reason;
+    EXPECT_EQ(OtherConnection(path).Text("PRAGMA user_version"), std::to_string(kSchemaVersion));
+    EXPECT_EQ(reader.store->Runs(Program::Korvex).size(), korvexRuns);
+    int days = 0;
+    for (const DaySummary& day : reader.store->Days(Program::Korvex, 0, kAllTime)) days += day.runs;
+    EXPECT_EQ(days, static_cast<int>(korvexRuns));
+    EXPECT_FALSE(reader.store->Add(runs.front()).ok()) << "still a reader";
 }
 
 } // namespace

@@ -1,7 +1,10 @@
 #include "history/runs_csv.h"
 
+#include "history/history_stats.h"
+
 #include "common/open_regular.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -59,8 +62,8 @@ std::string ReasonOf(int error) { return std::strerror(error); }
 
 std::string RunsCsv(const std::vector<Run>& runs)
 {
-    std::string out = "start_local,start_utc,program,kind,name,title,seconds,characters,misses,speed,aborted,"
-                      "imported\r\n";
+    std::string out = "start_local,start_utc,program,kind,name,title,seconds,characters,misses,"
+                      "accuracy_right_of_all_keystrokes,speed,aborted,imported\r\n";
     for (const Run& run : runs) {
         AppendField(out, run.startLocal);
         out += ',';
@@ -78,7 +81,11 @@ std::string RunsCsv(const std::vector<Run>& runs)
         out += ',';
         AppendNumber(out, run.characters);
         out += ',';
-        AppendNumber(out, run.misses);
+        // An imported best never knew its misses: neither they nor an accuracy are written as if it did.
+        if (!run.imported) AppendNumber(out, run.misses);
+        out += ',';
+        if (!run.imported && std::max(run.characters, 0) + std::max<long long>(run.misses, 0) > 0)
+            AppendNumber(out, KeystrokeAccuracy(run.characters, run.misses));
         out += ',';
         AppendNumber(out, run.speed);
         out += run.aborted ? ",1," : ",0,";
@@ -88,6 +95,20 @@ std::string RunsCsv(const std::vector<Run>& runs)
 }
 
 bool WriteRunsCsv(const std::string& path, const std::vector<Run>& runs, std::string& error)
+{
+    return WriteRunsCsvFrom(
+        path,
+        [&runs](const std::function<bool(const Run&)>& sink) {
+            for (const Run& run : runs)
+                if (!sink(run)) break;
+            return true;
+        },
+        error);
+}
+
+bool WriteRunsCsvFrom(const std::string& path,
+                      const std::function<bool(const std::function<bool(const Run&)>& sink)>& source,
+                      std::string& error)
 {
     const int fd = trainers::OpenRegular(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
     if (fd < 0) {
@@ -99,17 +120,34 @@ bool WriteRunsCsv(const std::string& path, const std::vector<Run>& runs, std::st
         error = noRegularFile ? kNoRegularFile : ReasonOf(openError);
         return false;
     }
-    const std::string csv = RunsCsv(runs);
-    std::size_t written = 0;
-    while (written < csv.size()) {
-        const ssize_t n = ::write(fd, csv.data() + written, csv.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            error = ReasonOf(n < 0 ? errno : ENOSPC);
-            ::close(fd);
-            return false;
+    constexpr std::size_t kBatch = 1000;
+    std::vector<Run> batch;
+    bool first = true;
+    int failure = 0;
+    auto flush = [&] {
+        std::string csv = RunsCsv(batch);
+        if (!first) csv.erase(0, csv.find("\r\n") + 2); // the header once
+        first = false;
+        batch.clear();
+        std::size_t written = 0;
+        while (written < csv.size() && failure == 0) {
+            const ssize_t n = ::write(fd, csv.data() + written, csv.size() - written);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) failure = n < 0 ? errno : ENOSPC;
+            if (n > 0) written += static_cast<std::size_t>(n);
         }
-        written += static_cast<std::size_t>(n);
+        return failure == 0;
+    };
+    const bool read = source([&](const Run& run) {
+        batch.push_back(run);
+        return batch.size() < kBatch || flush();
+    });
+    if (failure == 0) flush();
+    if (failure == 0 && !read) failure = EIO;
+    if (failure != 0) {
+        error = ReasonOf(failure);
+        ::close(fd);
+        return false;
     }
     if (::close(fd) != 0) {
         error = ReasonOf(errno);

@@ -80,10 +80,12 @@ TEST(RunsCsv, HeaderAndQuotedFields)
     std::setlocale(LC_ALL, "de_DE.UTF-8"); // a decimal comma, where the system has it
     const std::string csv = RunsCsv({plain, awkward});
     std::setlocale(LC_ALL, "C");
-    EXPECT_EQ(csv, "start_local,start_utc,program,kind,name,title,seconds,characters,misses,speed,aborted,imported\r\n"
-                   "2026-12-23T13:26:40+09:00,2026-12-23T04:26:40Z,korvex,lesson,Lesson1.txt,,12.5,50,2,4,0,0\r\n"
+    EXPECT_EQ(csv, "start_local,start_utc,program,kind,name,title,seconds,characters,misses,"
+                   "accuracy_right_of_all_keystrokes,speed,aborted,imported\r\n"
+                   "2026-12-23T13:26:40+09:00,2026-12-23T04:26:40Z,korvex,lesson,Lesson1.txt,,12.5,50,2,"
+                   "0.9615384615384616,4,0,0\r\n"
                    "2026-12-23T13:26:40+09:00,2026-12-23T04:26:40Z,zekutext,zekutext,\"a,b\","
-                   "\"「春\"\"の\"\"海」\nその二\",12.5,50,2,4,1,1\r\n");
+                   "\"「春\"\"の\"\"海」\nその二\",12.5,50,,,4,1,1\r\n");
 }
 
 history::Run LessonRun()
@@ -100,8 +102,34 @@ history::Run LessonRun()
     return run;
 }
 
-constexpr char kHeader[] =
-    "start_local,start_utc,program,kind,name,title,seconds,characters,misses,speed,aborted,imported\r\n";
+constexpr char kHeader[] = "start_local,start_utc,program,kind,name,title,seconds,characters,misses,"
+                           "accuracy_right_of_all_keystrokes,speed,aborted,imported\r\n";
+
+// The accuracy column counts keystrokes, right ones over all; an imported best, whose misses were never
+// known, has neither misses nor accuracy.
+TEST(RunsCsv, AccuracyCountsKeystrokesAndAnImportedBestHasNone)
+{
+    struct Case {
+        const char* what;
+        int characters;
+        int misses;
+        bool imported;
+        const char* fields; // characters, misses, accuracy
+    };
+    const Case cases[] = {
+        {"one hit, one miss", 1, 1, false, "1,1,0.5"}, {"many misses", 50, 444, false, "50,444,0.10121457489878542"},
+        {"no miss", 80, 0, false, "80,0,1"},           {"only misses", 0, 3, false, "0,3,0"},
+        {"imported", 120, 0, true, "120,,"},
+    };
+    for (const Case& c : cases) {
+        history::Run run = LessonRun();
+        run.characters = c.characters;
+        run.misses = c.misses;
+        run.imported = c.imported;
+        const std::string csv = RunsCsv({run});
+        EXPECT_NE(csv.find(std::string(",12.5,") + c.fields + ",4,0,"), std::string::npos) << c.what << ": " << csv;
+    }
+}
 
 TEST(RunsCsv, TextThatASpreadsheetWouldRunIsWrittenAsText)
 {
@@ -125,7 +153,7 @@ TEST(RunsCsv, TextThatASpreadsheetWouldRunIsWrittenAsText)
         EXPECT_EQ(RunsCsv({run}), std::string(kHeader) +
                                       "2026-12-23T13:26:40+09:00,2026-12-23T04:26:40Z,korvex,lesson,"
                                       "Lesson1.txt," +
-                                      c.field + ",12.5,50,2,4,0,0\r\n")
+                                      c.field + ",12.5,50,2,0.9615384615384616,4,0,0\r\n")
             << c.title;
     }
 }
@@ -141,7 +169,7 @@ TEST(RunsCsv, ADamagedRunKeepsItsNumbersAndNeutralisesItsTexts)
     run.misses = INT_MIN;
     run.speed = -std::numeric_limits<double>::infinity();
     EXPECT_EQ(RunsCsv({run}), std::string(kHeader) + "\"'=1+1\",\"'-249-10-15T19:33:20Z\",korvex,lesson,\"'@A1\",,"
-                                                     "-1.5,-3,-2147483648,\"'-inf\",0,0\r\n");
+                                                     "-1.5,-3,-2147483648,,\"'-inf\",0,0\r\n");
     run.speed = std::numeric_limits<double>::quiet_NaN();
     EXPECT_NE(RunsCsv({run}).find(",nan,0,0\r\n"), std::string::npos);
 }

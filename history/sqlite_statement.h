@@ -30,7 +30,9 @@ public:
     void Bind(int index, double value) { sqlite3_bind_double(stmt_, index, value); }
     void Bind(int index, std::string_view text)
     {
-        sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        // An empty view may have no data at all, which SQLite would bind as NULL rather than as ''.
+        sqlite3_bind_text(stmt_, index, text.data() ? text.data() : "", static_cast<int>(text.size()),
+                          SQLITE_TRANSIENT);
     }
 
     // SQLITE_ROW, SQLITE_DONE or an error code.
@@ -50,6 +52,12 @@ public:
     }
 
     std::int64_t Int64(int column) const { return sqlite3_column_int64(stmt_, column); }
+    // Whether the column holds a number (an integer or a real), not text, a blob or NULL.
+    bool IsNumber(int column) const
+    {
+        const int type = sqlite3_column_type(stmt_, column);
+        return type == SQLITE_INTEGER || type == SQLITE_FLOAT;
+    }
     int Int(int column) const { return sqlite3_column_int(stmt_, column); }
     double Double(int column) const { return sqlite3_column_double(stmt_, column); }
     std::string Text(int column) const

@@ -8,13 +8,15 @@ namespace {
 
 constexpr int kUsageExitCode = 2;
 
-constexpr char kUsage[] = "使い方: korvex [--folder フォルダ] [--progress] | --help | --version\n";
+constexpr char kUsage[] = "使い方: korvex [--folder フォルダ] [--progress | --weak-keys] | --help | --version\n";
 
 constexpr char kHelp[] = "キーボードの打鍵を練習するタイピングトレーナー Korvelle。\n"
                          "\n"
                          "  --folder DIR  DIR を練習フォルダにする(なければ作り、練習テキストを入れる)\n"
                          "  --progress    練習フォルダの履歴 history.sqlite3 から進歩のグラフを表示する\n"
                          "                (練習中の Korvelle と同時に開ける。Korvelle の中では F12 キー)\n"
+                         "  --weak-keys   Korvelle を起動して苦手キー練習をすぐに始める\n"
+                         "                (このフォルダの Korvelle が起動していれば、そちらで始める)\n"
                          "  -h, --help    この説明を表示して終わる\n"
                          "  --version     バージョンを表示して終わる\n"
                          "\n"
@@ -28,6 +30,8 @@ constexpr char kHelp[] = "キーボードの打鍵を練習するタイピング
 CommandLine ParseCommandLine(int argc, const char* const* argv)
 {
     CommandLine result;
+    bool progress = false;
+    bool weakKeys = false;
     auto usage = [&](std::string problem) {
         result.action = CommandLine::Action::Usage;
         result.problem = std::move(problem);
@@ -43,8 +47,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv)
             result.action = CommandLine::Action::Version;
             return result;
         }
-        if (argument == "--progress") {
-            result.action = CommandLine::Action::Progress;
+        if (argument == "--progress" || argument == "--weak-keys") {
+            (argument == "--progress" ? progress : weakKeys) = true;
             continue;
         }
         if (argument == "--folder") {
@@ -57,6 +61,9 @@ CommandLine ParseCommandLine(int argc, const char* const* argv)
         }
         if (result.folder.empty()) return usage("--folder にはフォルダが要ります");
     }
+    if (progress && weakKeys) return usage("--progress と --weak-keys は一緒に使えません");
+    if (progress) result.action = CommandLine::Action::Progress;
+    if (weakKeys) result.action = CommandLine::Action::WeakKeys;
     return result;
 }
 
@@ -70,7 +77,8 @@ int AnswerOnTerminal(const CommandLine& commandLine)
     case CommandLine::Action::Version: std::fputs("korvex " KORVEX_VERSION "\n", stdout); return 0;
     case CommandLine::Action::Usage:
     case CommandLine::Action::Run:
-    case CommandLine::Action::Progress: break;
+    case CommandLine::Action::Progress:
+    case CommandLine::Action::WeakKeys: break;
     }
     std::fprintf(stderr, "korvex: %s\n%s", commandLine.problem.c_str(), kUsage);
     return kUsageExitCode;

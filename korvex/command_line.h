@@ -6,14 +6,15 @@ namespace korvex {
 
 // What the trainer was asked on its command line.
 struct CommandLine {
-    enum class Action { Run, Progress, Help, Version, Usage };
+    enum class Action { Run, Progress, WeakKeys, Help, Version, Usage };
     Action action = Action::Run;
     std::string folder;  // --folder DIR; empty for the default folder
     std::string problem; // what made it a usage error
 };
 
 // Reads "--folder DIR" (or "--folder=DIR"), "--progress" (the progress window instead of the
-// trainer), "--help" ("-h") and "--version"; anything else is a usage error.
+// trainer), "--weak-keys" (the trainer, beginning the weak-key lesson at once), "--help" ("-h") and
+// "--version"; anything else, and --progress with --weak-keys, is a usage error.
 CommandLine ParseCommandLine(int argc, const char* const* argv);
 
 // Answers --help and --version on stdout (0) and a usage error on stderr (2).

@@ -64,7 +64,11 @@ void TKorvelle::AttachDialogs(Form& pagesDlg, Form& aboutBox)
     aboutBox_ = &aboutBox;
 }
 
-void TKorvelle::KeepHistoryIn(std::string path) { history_ = history::HistoryKeeper(std::move(path)); }
+void TKorvelle::KeepHistoryIn(std::string path)
+{
+    historyPath_ = path;
+    history_ = history::HistoryKeeper(std::move(path));
+}
 
 // The time record is saved before: the history only ever adds to it.
 void TKorvelle::KeepRun(const history::Run& run)

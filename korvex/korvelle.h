@@ -76,6 +76,12 @@ public:
     void btnLessonClick();
     void RunPositionLesson();
 
+    // Weak-key lesson: 50 single keys as the form-position lesson, drawn by weight from the
+    // learner's recent history. Begins at once and returns true when no run, countdown or lesson
+    // is on; otherwise returns false and changes nothing.
+    bool StartWeakKeyLesson();
+    void RunWeakKeyLesson();
+
     // Practice texts: 0 when the file was read, 1 when it cannot be opened (nothing changes then).
     int LoadPracticeText(const std::string& fileName);
     void btnFileClick();
@@ -99,6 +105,12 @@ private:
     void ReleasePressedKey();
     void SetTools(bool enabled);
     char ChooseLessonKey(char previous, int rowMask);
+    // A lesson between the tools being disabled and enabled, then the record saved and the lesson kept.
+    void PlayLesson(const std::function<void()>& runLesson);
+    // The single-key lesson both lessons are: the countdown, then `note` in the memo and 50 keys
+    // of `chooseKey`, kept in the history as `kind` and `name`.
+    void RunSingleKeyLesson(history::RunKind kind, const std::string& name, const std::string& note,
+                            const std::function<char(char previous)>& chooseKey);
     bool WaitForLessonKey(char k);
     void JudgeLessonKey(std::uint16_t code);
     void ShowModalForm(Form& dialog);
@@ -120,6 +132,7 @@ private:
     RunTally tally_;
     std::optional<history::Run> endedLesson_;
     std::string textName_;
+    std::string historyPath_; // empty: no history is kept
     history::HistoryKeeper history_;
 
     Component* display_ = nullptr;

@@ -1,29 +1,19 @@
-// The form-position lesson: 50 random single keys of the chosen keyboard rows.
+// The form-position lesson: 50 random single keys of the chosen keyboard rows. The single-key
+// lesson itself (countdown, judging, guide, display, Esc, the record) is shared with the weak-key
+// lesson, which only draws its keys otherwise.
 #include "korvelle.h"
 
 #include "format_text.h"
+#include "lesson_rows.h"
 
 #include <string_view>
 
 namespace korvex {
 namespace {
 
-// Indexed by the bits of the lesson's row mask.
-constexpr std::string_view lessonRowKeys[] = {"ASDFGHJKL;", "QWERTYUIOP", "ZXCVBNM,.", "1234567890"};
-
 constexpr Colour kGuideColour = RgbColour(255, 255, 255);
 // The lesson's name in the learner's history.
 constexpr const char* kLessonName = "フォームポジション";
-
-int LessonRowMask(std::uint8_t rows)
-{
-    int mask = 0;
-    if (rows & rowHome) mask |= 1;
-    if (rows & rowUpper) mask |= 2;
-    if (rows & rowLower) mask |= 4;
-    if (rows & rowNumber) mask |= 8;
-    return mask == 0 ? 15 : mask;
-}
 
 std::size_t StatIndex(char c) { return static_cast<unsigned char>(c); }
 
@@ -31,8 +21,13 @@ std::size_t StatIndex(char c) { return static_cast<unsigned char>(c); }
 
 void TKorvelle::btnLessonClick()
 {
+    PlayLesson([this] { RunPositionLesson(); });
+}
+
+void TKorvelle::PlayLesson(const std::function<void()>& runLesson)
+{
     DisableTools();
-    RunPositionLesson();
+    runLesson();
     EnableTools();
     SaveTimeRecord();
     if (endedLesson_) {
@@ -46,7 +41,7 @@ char TKorvelle::ChooseLessonKey(char previous, int rowMask)
     for (;;) {
         const int row = platform_.Random() & 3;
         if (!(rowMask & (1 << row))) continue;
-        const std::string_view keys = lessonRowKeys[row];
+        const std::string_view keys = kLessonRowKeys[row];
         const char k = keys[static_cast<std::size_t>(platform_.Random()) % keys.size()];
         if (k != previous) return k;
     }
@@ -80,7 +75,7 @@ void TKorvelle::JudgeLessonKey(std::uint16_t code)
         const TKeyEntry& pressed = keyTable[code];
         const bool letter = k >= 'A' && k <= 'Z';
         if ((letter ? pressed.shiftChar : pressed.plainChar) == k) {
-            tally_.CountHit(static_cast<std::uint16_t>(KeyForChar(k)));
+            tally_.CountHit(static_cast<std::uint16_t>(KeyForChar(k)), platform_.TickCount());
             lessonAnswer_ = LessonAnswer::Reached;
             lessonKey_ = '\0';
             return;
@@ -95,26 +90,35 @@ void TKorvelle::JudgeLessonKey(std::uint16_t code)
 
 void TKorvelle::RunPositionLesson()
 {
+    const int rowMask = LessonRowMask(timeRecord.rows);
+    RunSingleKeyLesson(history::RunKind::Lesson, kLessonName, "",
+                       [this, rowMask](char previous) { return ChooseLessonKey(previous, rowMask); });
+}
+
+void TKorvelle::RunSingleKeyLesson(history::RunKind kind, const std::string& name, const std::string& note,
+                                   const std::function<char(char previous)>& chooseKey)
+{
     StartCountdown();
+    memo_->SetText(note);
     char previous = '\0';
     lastKey = 0;
-    const int rowMask = LessonRowMask(timeRecord.rows);
     platform_.Randomize();
     const std::uint32_t start = platform_.TickCount();
     bar1_->SetRange(bar1_->minimum(), kLessonKeyCount);
     bar1_->SetPosition(0);
     timeRecord.runMisses = 0;
     int completed = 0;
-    tally_.Begin(history::RunKind::Lesson, kLessonName, platform_.CalendarTime());
+    tally_.Begin(kind, name, platform_.CalendarTime());
     bool aborted = false;
 
     for (;;) {
-        const char k = ChooseLessonKey(previous, rowMask);
+        const char k = chooseKey(previous);
         previous = k;
         TKeyStat& stat = timeRecord.keyStats[StatIndex(k)];
         AddToCount(stat.trials, 1);
         AddToCount(timeRecord.totalChars, 1);
         display_->SetCaption(FormatText("[%c] のキー.[Esc]で強制終了", k));
+        tally_.KeyDue(platform_.TickCount());
 
         Component* guided = nullptr;
         Colour guidedColour = 0;

@@ -62,6 +62,10 @@ TEST(CommandLineTest, ReadsTheOptions)
         {{"--progress"}, Action::Progress, ""},
         {{"--progress", "--folder=f"}, Action::Progress, "f"},
         {{"--progress", "--version"}, Action::Version, ""},
+        {{"--weak-keys"}, Action::WeakKeys, ""},
+        {{"--folder", "f", "--weak-keys"}, Action::WeakKeys, "f"},
+        {{"--weak-keys", "--progress"}, Action::Usage, ""},
+        {{"--progress", "--weak-keys", "-h"}, Action::Help, ""},
     };
     for (const Case& c : cases) {
         std::vector<const char*> argv{"korvex"};

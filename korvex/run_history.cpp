@@ -1,5 +1,7 @@
 #include "run_history.h"
 
+#include "key_confusion.h"
+
 #include <algorithm>
 #include <tuple>
 #include <utility>
@@ -13,13 +15,19 @@ void RunTally::Begin(history::RunKind kind, std::string name, std::int64_t start
     startUtc_ = startUtc;
     trials_.fill(0);
     misses_.fill(0);
+    pressMs_.fill(0);
     confusions_.clear();
     missCount_ = 0;
 }
 
-void RunTally::CountHit(std::uint16_t expectedKey)
+void RunTally::CountHit(std::uint16_t expectedKey, std::uint32_t nowMs)
 {
-    if (expectedKey < kKeyCodeCount) ++trials_[expectedKey];
+    // The clock wraps after 49 days; the difference of two readings does not.
+    const std::uint32_t pressMs = std::min(nowMs - dueMs_, kLongestKeyPressMs);
+    dueMs_ = nowMs;
+    if (expectedKey >= kKeyCodeCount) return;
+    ++trials_[expectedKey];
+    pressMs_[expectedKey] += pressMs;
 }
 
 void RunTally::CountMiss(std::uint16_t expectedKey, Symbol expected, Symbol typed)
@@ -44,12 +52,13 @@ history::Run RunTally::Finish(const TKeyTable& keys, double seconds, int charact
     run.aborted = aborted;
     for (std::uint16_t code = 0; code < kKeyCodeCount; ++code) {
         if (trials_[code] == 0 && misses_[code] == 0) continue;
-        run.keys.push_back({code, KeyCaption(keys, code), trials_[code], misses_[code]});
+        run.keys.push_back({code, KeyCaption(keys, code), trials_[code], misses_[code], pressMs_[code]});
     }
     for (const auto& [pair, count] : confusions_) {
         run.confusions.push_back({SymbolText(keys, static_cast<Symbol>(pair >> 16)),
                                   SymbolText(keys, static_cast<Symbol>(pair & 0xFFFF)), count});
     }
+    run.confusions = MergeConfusionsByKey(keys, run.confusions);
     // Most frequent first, so that the order does not depend on the hash.
     std::sort(run.confusions.begin(), run.confusions.end(), [](const auto& a, const auto& b) {
         return a.count != b.count ? a.count > b.count : std::tie(a.expected, a.typed) < std::tie(b.expected, b.typed);

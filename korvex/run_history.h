@@ -10,6 +10,10 @@
 
 namespace korvex {
 
+// One keystroke counts at most this long in a key's time to press: a learner who looked away from
+// the keyboard for a minute has not shown that the key is slow.
+constexpr std::uint32_t kLongestKeyPressMs = 10'000;
+
 // What a confusion names: a character of the practice text (a line break as '\r') or, from
 // kKeySymbol on, a key by its virtual-key code.
 using Symbol = std::uint16_t;
@@ -19,13 +23,17 @@ constexpr Symbol KeySymbol(std::uint16_t code) { return static_cast<Symbol>(kKey
 // The counts of one text run or lesson for the learner's history, kept apart from the time record
 // (whose per-key counts add up over all runs since the last reset). Every key is counted on the key
 // that was asked for: a trial when it was typed, a miss for each other key pressed while it was
-// asked for, and with each miss what was asked for and what came instead. Counting is a few array
-// and hash updates; the run is built only when it has ended.
+// asked for, and with each miss what was asked for and what came instead. A trial also adds the
+// time from the key being due to its right keystroke. Counting is a few array and hash updates;
+// the run is built only when it has ended.
 class RunTally {
 public:
     // Forgets the counts of the previous run.
     void Begin(history::RunKind kind, std::string name, std::int64_t startUtc);
-    void CountHit(std::uint16_t expectedKey);
+    // The next key is due from `nowMs` (the platform's millisecond clock) on.
+    void KeyDue(std::uint32_t nowMs) { dueMs_ = nowMs; }
+    // The key that was due typed at `nowMs`; the next key is due from then on.
+    void CountHit(std::uint16_t expectedKey, std::uint32_t nowMs);
     void CountMiss(std::uint16_t expectedKey, Symbol expected, Symbol typed);
 
     int misses() const { return missCount_; }
@@ -39,6 +47,8 @@ private:
     std::int64_t startUtc_ = 0;
     std::array<std::int32_t, kKeyCodeCount> trials_{};
     std::array<std::int32_t, kKeyCodeCount> misses_{};
+    std::array<std::int64_t, kKeyCodeCount> pressMs_{};
+    std::uint32_t dueMs_ = 0;
     std::unordered_map<std::uint32_t, std::int32_t> confusions_; // expected << 16 | typed
     int missCount_ = 0;
 };

@@ -56,8 +56,8 @@ TEST_F(RunHistoryTest, ATypedRunIsKeptWithItsKeysAndConfusions)
     const std::vector<history::KeyTally> keys = {
         {kVkReturn, "Enter", 2, 1}, {'1', "1", 1, 0}, {kA, "A", 1, 1}, {kB, "B", 1, 1}};
     EXPECT_EQ(run.keys, keys);
-    // The character asked for, then what the key pressed instead typed.
-    const std::vector<history::Confusion> confusions = {{"B", "b", 1}, {"a", "s", 1}, {"改行", "d", 1}};
+    // The key asked for, then the key pressed instead; the characters when only Shift was wrong.
+    const std::vector<history::Confusion> confusions = {{"A", "S", 1}, {"B", "b", 1}, {"Enter", "D", 1}};
     EXPECT_EQ(run.confusions, confusions);
     // The time record counts as it always has: the miss on the key pressed.
     EXPECT_EQ(Stat(kS).misses, 1);
@@ -81,11 +81,11 @@ TEST_F(RunHistoryTest, AConfusionMadeAgainIsCountedEachTime)
     }
     const std::vector<history::Run> runs = StoredRuns();
     ASSERT_EQ(runs.size(), 2u);
-    for (const history::Run& run : runs) EXPECT_EQ(run.confusions, (std::vector<history::Confusion>{{"a", "s", 2}}));
+    for (const history::Run& run : runs) EXPECT_EQ(run.confusions, (std::vector<history::Confusion>{{"A", "S", 2}}));
     history::OpenResult opened = history::HistoryStore::Open(HistoryFile(), history::OpenMode::ReadOnly);
     ASSERT_TRUE(opened.store);
     EXPECT_EQ(opened.store->TopConfusions(history::Program::Korvex, 0, history::kAllTime),
-              (std::vector<history::Confusion>{{"a", "s", 4}}));
+              (std::vector<history::Confusion>{{"A", "S", 4}}));
 }
 
 TEST_F(RunHistoryTest, AStoppedRunIsKeptAsAbortedAndAnUntypedOneNotAtAll)
@@ -126,10 +126,36 @@ TEST_F(RunHistoryTest, ALessonIsKeptOnTheKeysAskedFor)
     EXPECT_TRUE(run.aborted);
     EXPECT_EQ(run.characters, 1);
     EXPECT_EQ(run.misses, 2);
-    const std::vector<history::KeyTally> keys = {{kA, "A", 1, 1}, {kS, "S", 0, 1}};
+    // A was shown at the countdown's end (4000 ms) and typed at 4200, its miss in between.
+    const std::vector<history::KeyTally> keys = {{kA, "A", 1, 1, 200}, {kS, "S", 0, 1, 0}};
     EXPECT_EQ(run.keys, keys);
     const std::vector<history::Confusion> confusions = {{"A", "D", 1}, {"S", "Shift", 1}};
     EXPECT_EQ(run.confusions, confusions);
+}
+
+// Each key's time runs from the key being named (the countdown's end, or the keystroke before) to
+// its right keystroke, misses included, and is summed over the key's trials of the run.
+TEST_F(RunHistoryTest, EachKeysTimeToPressIsSummedOverItsTrials)
+{
+    Main().KeepHistoryIn(HistoryFile());
+    StartRun("abab\r");
+    const std::uint32_t t0 = platform.TickCount();
+    struct Step {
+        std::uint32_t atMs;
+        std::uint16_t key;
+    };
+    for (Step step : {Step{300, kA}, Step{500, kS}, Step{800, kB}, Step{1000, kA}, Step{1400, kB},
+                      Step{1600 + kLongestKeyPressMs + 5000, kVkReturn}}) { // looked away before the line end
+        platform.SetClock(t0 + step.atMs);
+        Main().Timer1Timer();
+        Press(step.key);
+    }
+    ASSERT_FALSE(Main().running);
+    const std::vector<history::Run> runs = StoredRuns();
+    ASSERT_EQ(runs.size(), 1u);
+    const std::vector<history::KeyTally> keys = {
+        {kVkReturn, "Enter", 1, 0, kLongestKeyPressMs}, {kA, "A", 2, 0, 300 + 200}, {kB, "B", 2, 1, 500 + 400}};
+    EXPECT_EQ(runs[0].keys, keys);
 }
 
 // The time record is saved before the history is tried, and is the same whether the history

@@ -35,6 +35,7 @@ void TKorvelle::WaitSeconds(std::uint32_t& mark, double seconds)
 
 void TKorvelle::StartCountdown()
 {
+    history_.Prepare(); // opened while the learner gets ready, so that the run's end waits on nothing
     memo_->SetText("");
     lcd_->SetCaption("");
     std::uint32_t mark = platform_.TickCount();
@@ -58,6 +59,7 @@ void TKorvelle::btnStartClick()
     btnStop_->SetEnabled(true);
     running = true;
     tally_.Begin(history::RunKind::TextRun, textName_, platform_.CalendarTime());
+    tally_.KeyDue(platform_.TickCount()); // the first key is named from now on
     display_->SetCaption(FormatText("次のキーは:[%c]です。", practiceText[0]));
     textPos = 0;
     memo_->SetCaret(0);
@@ -135,7 +137,7 @@ bool TKorvelle::JudgeKey(std::uint16_t code, std::uint16_t& key, ShiftState shif
 {
     const char c = practiceText[static_cast<std::size_t>(textPos)];
     if (c == '\r' && (code == kVkReturn || code == kVkSpace)) {
-        tally_.CountHit(kVkReturn);
+        tally_.CountHit(kVkReturn, platform_.TickCount());
         textPos += 2; // the CR and the LF (or the NUL after the final CR)
         memo_->SetCaret(textPos);
         key = kVkDown; // lets the one-line memo move on to the next line
@@ -150,7 +152,7 @@ bool TKorvelle::JudgeKey(std::uint16_t code, std::uint16_t& key, ShiftState shif
             AddToCount(timeRecord.runMisses, 1);
             return false;
         }
-        tally_.CountHit(code);
+        tally_.CountHit(code, platform_.TickCount());
         textPos += 1;
         AddToCount(timeRecord.keyStats[code].trials, 1);
         memo_->SetCaret(textPos);

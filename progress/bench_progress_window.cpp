@@ -1,141 +1,181 @@
-// Opening the progress window over years of history to its first complete paint, and changing its
-// span, each against opening an empty window of the same size in the same round. The counter
-// "x_empty_window" is the median over the rounds of (this measurement / the empty window's).
+// zekutext's progress window over 100, 20 000 and 200 000 runs made as the trainer makes them (six
+// texts, bests imported from years before): opening it as the learner does (the history opened
+// read-only) to its first complete paint, and changing its span, each against opening an empty
+// window of the same size in the same round, and the memory the span of all runs costs. The
+// counter "x_empty_window" is the median over the rounds of (this measurement / the empty window's);
+// the ratios at the end set the opening of each size against the smallest history's and each span
+// against 7 days of the same history.
 #include "bench_support.h"
+#include "progress_launch.h"
 #include "progress_window.h"
 
+#include "history/bench_histories.h"
 #include "history/history_store.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QEventLoop>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
-#include <set>
+#include <map>
+#include <memory>
 
 namespace progress {
 namespace {
 
-constexpr int kRuns = 20'000;
-constexpr int kKeysPerRun = 40;
-constexpr std::int64_t kNow = 1'797'000'000;
-constexpr std::int64_t kYears = 3;
 const QSize kWindowSize(1100, 720);
 
 using bench::Clock;
 using bench::Median;
+using bench::Medians;
 using bench::PaintWatch;
 using bench::Seconds;
 
 double OpenEmptyWindow() { return bench::OpenEmptyWindow(kWindowSize); }
 
-// Twenty thousand Korvex text runs over three years, each with its keys and a few confusions.
-class FilledHistory {
+// A practice folder whose history holds `runs` zekutext runs.
+class FilledFolder {
 public:
-    FilledHistory()
+    explicit FilledFolder(int runs)
+        : m_file(history::bench::MakeHistoryFile(Path(), history::Program::Zekutext, runs, TRAINERS_BENCH_CACHE))
     {
-        const std::string path = QDir(m_dir.path()).filePath("history.sqlite3").toStdString();
-        {
-            history::OpenResult opened = history::HistoryStore::Open(path, history::OpenMode::ReadWrite);
-            std::vector<history::Run> runs;
-            const std::int64_t step = kYears * 365 * 24 * 3600 / kRuns;
-            for (int i = 0; i < kRuns; ++i) {
-                history::Run run;
-                run.startUtc = kNow - (kRuns - i) * step;
-                run.startLocal = history::LocalTimeText(run.startUtc);
-                run.program = history::Program::Korvex;
-                run.kind = i % 5 == 0 ? history::RunKind::Lesson : history::RunKind::TextRun;
-                run.name = i % 5 == 0 ? "Lesson" : "Lesson2.txt";
-                run.seconds = 60 + i % 50;
-                run.characters = 200 + i % 100;
-                run.misses = i % 17;
-                run.speed = 2.0 + (i % 300) / 100.0 + i / 10000.0;
-                run.aborted = i % 23 == 0;
-                for (int k = 0; k < kKeysPerRun; ++k)
-                    run.keys.push_back(
-                        {0x30 + k, std::string(1, static_cast<char>('0' + k)), 5 + (i + k) % 7, (i * k) % 3});
-                run.confusions = {{"H", "J", 1 + i % 3}, {"F", "G", 1}, {std::string(1, 'A' + i % 26), "S", 1}};
-                runs.push_back(std::move(run));
-            }
-            opened.store->AddAll(runs);
-        }
-        m_store = history::HistoryStore::Open(path, history::OpenMode::ReadOnly).store;
+        if (m_file.empty()) std::fprintf(stderr, "no history of %d runs could be made\n", runs);
     }
-    const history::HistoryStore* Store() const { return m_store.get(); }
+    std::string Path() const { return QFile::encodeName(m_dir.path()).toStdString(); }
 
 private:
     QTemporaryDir m_dir;
-    std::unique_ptr<history::HistoryStore> m_store;
+    std::string m_file;
 };
 
-const FilledHistory& History()
+const FilledFolder& Folder(int runs)
 {
-    static const FilledHistory history;
-    return history;
+    static std::map<int, std::unique_ptr<FilledFolder>> folders;
+    auto& folder = folders[runs];
+    if (!folder) folder = std::make_unique<FilledFolder>(runs);
+    return *folder;
+}
+
+std::unique_ptr<ProgressWindow> OpenWindow(int runs)
+{
+    std::unique_ptr<ProgressWindow> window(MakeProgressWindow(Folder(runs).Path(), history::Program::Zekutext));
+    window->resize(kWindowSize);
+    return window;
 }
 
 void BM_OpenProgressWindow(benchmark::State& state)
 {
-    const history::HistoryStore* store = History().Store();
-    std::vector<double> ratios;
+    const int runs = static_cast<int>(state.range(0));
+    Folder(runs);
+    std::vector<double> ratios, times;
     for (auto _ : state) {
         const double floor = OpenEmptyWindow();
         const auto start = Clock::now();
-        auto window = std::make_unique<ProgressWindow>(store, history::Program::Korvex, kNow);
-        window->resize(kWindowSize);
+        std::unique_ptr<ProgressWindow> window = OpenWindow(runs);
         PaintWatch watch({window->SpeedChart(), window->PracticeChart()});
         window->show();
         watch.WaitForPaint();
         const double opened = Seconds(start);
         state.SetIterationTime(opened);
+        times.push_back(opened);
         ratios.push_back(opened / floor);
-        window.reset();
     }
     state.counters["x_empty_window"] = Median(ratios);
+    Medians()["open/" + std::to_string(runs)] = Median(times);
 }
-BENCHMARK(BM_OpenProgressWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 
-// From another span to the span of state.range(0) days (0: all time).
+// From another span to the span of state.range(1) days (0: all time).
 void BM_ChangeSpan(benchmark::State& state)
 {
-    const int days = static_cast<int>(state.range(0));
+    const int runs = static_cast<int>(state.range(0));
+    const int days = static_cast<int>(state.range(1));
     const int other = days == 30 ? 7 : 30;
-    ProgressWindow window(History().Store(), history::Program::Korvex, kNow);
-    window.resize(kWindowSize);
-    PaintWatch watch({window.SpeedChart(), window.PracticeChart()});
-    window.show();
+    std::unique_ptr<ProgressWindow> window = OpenWindow(runs);
+    PaintWatch watch({window->SpeedChart(), window->PracticeChart()});
+    window->show();
     watch.WaitForPaint();
-    std::vector<double> ratios, reads;
+    std::vector<double> ratios, reads, times;
     for (auto _ : state) {
-        window.ShowLastDays(other);
+        window->ShowLastDays(other);
         watch.Reset();
         watch.WaitForPaint();
         const double floor = OpenEmptyWindow();
         watch.Reset();
         const auto start = Clock::now();
-        window.ShowLastDays(days);
+        window->ShowLastDays(days);
         reads.push_back(Seconds(start));
         watch.WaitForPaint();
         const double changed = Seconds(start);
         state.SetIterationTime(changed);
+        times.push_back(changed);
         ratios.push_back(changed / floor);
     }
     state.counters["x_empty_window"] = Median(ratios);
     // The part spent reading and summing the history, before any drawing.
     state.counters["read_ms"] = Median(reads) * 1000;
-    state.counters["runs_shown"] = static_cast<double>(window.ShownRuns().size());
+    Medians()["span" + std::to_string(days) + "/" + std::to_string(runs)] = Median(times);
 }
-BENCHMARK(BM_ChangeSpan)->Arg(7)->Arg(30)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+
+// What the span of all runs holds on to: the resident memory once it is shown against the window's
+// at 30 days, in megabytes.
+void BM_AllRunsMemory(benchmark::State& state)
+{
+    const int runs = static_cast<int>(state.range(0));
+    std::vector<double> growths;
+    for (auto _ : state) {
+        std::unique_ptr<ProgressWindow> window = OpenWindow(runs);
+        PaintWatch watch({window->SpeedChart(), window->PracticeChart()});
+        window->show();
+        watch.WaitForPaint();
+        const double before = bench::ResidentMegabytes();
+        const auto start = Clock::now();
+        window->ShowLastDays(0);
+        watch.Reset();
+        watch.WaitForPaint();
+        state.SetIterationTime(Seconds(start));
+        growths.push_back(bench::ResidentMegabytes() - before);
+    }
+    state.counters["rss_growth_mb"] = Median(growths);
+}
 
 void BM_OpenEmptyWindow(benchmark::State& state)
 {
-    for (auto _ : state) state.SetIterationTime(OpenEmptyWindow());
+    std::vector<double> times;
+    for (auto _ : state) {
+        times.push_back(OpenEmptyWindow());
+        state.SetIterationTime(times.back());
+    }
+    Medians()["empty window"] = Median(times);
 }
+
+void EachSize(benchmark::internal::Benchmark* benchmark)
+{
+    for (const int runs : history::bench::kHistorySizes) benchmark->Arg(runs);
+}
+
+void EachSizeAndSpan(benchmark::internal::Benchmark* benchmark)
+{
+    for (const int runs : history::bench::kHistorySizes)
+        for (const int days : {7, 30, 0}) benchmark->Args({runs, days});
+}
+
 BENCHMARK(BM_OpenEmptyWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(BM_OpenProgressWindow)->Apply(EachSize)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(BM_ChangeSpan)->Apply(EachSizeAndSpan)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(BM_AllRunsMemory)->Apply(EachSize)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void PrintRatios()
+{
+    std::printf("\nMedians as ratios (zekutext's progress window):\n");
+    for (const int runs : history::bench::kHistorySizes) {
+        const std::string size = std::to_string(runs);
+        bench::PrintRatio("open/" + size, "open/100", "the opening over 100 runs");
+        for (const char* span : {"span30/", "span0/"})
+            bench::PrintRatio(span + size, "span7/" + size, "7 days of the same history");
+    }
+}
 
 } // namespace
 } // namespace progress
@@ -145,6 +185,7 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    progress::PrintRatios();
     benchmark::Shutdown();
     return 0;
 }

@@ -11,8 +11,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <map>
 #include <set>
+#include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace progress::bench {
 
@@ -24,6 +29,33 @@ inline double Median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// The memory the process holds now (its resident set), in megabytes.
+inline double ResidentMegabytes()
+{
+    long pages = 0, resident = 0;
+    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(statm);
+    }
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1e6;
+}
+
+// Each measurement's median over its rounds by name ("open/20000"), for the ratios printed at the end.
+inline std::map<std::string, double>& Medians()
+{
+    static std::map<std::string, double> medians;
+    return medians;
+}
+
+// Prints `name`'s median against `floor`'s, when both were measured.
+inline void PrintRatio(const std::string& name, const std::string& floor, const char* against)
+{
+    const auto measured = Medians().find(name), base = Medians().find(floor);
+    if (measured == Medians().end() || base == Medians().end() || base->second <= 0) return;
+    std::printf("  %-28s %8.2f ms %7.2f x %s\n", name.c_str(), measured->second * 1000, measured->second / base->second,
+                against);
 }
 
 // Notes which of the watched widgets have been painted since the last Reset.

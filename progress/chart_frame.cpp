@@ -69,10 +69,15 @@ qreal DrawLegendEntry(QPainter& painter, const QPointF& at, const QColor& color,
 
 namespace progress {
 
+int MaxValueTicks(qreal height, qreal lineHeight)
+{
+    return std::clamp(static_cast<int>(height / (lineHeight * 2.2)), 2, 8);
+}
+
 ValueScale FitScale(double minimum, double maximum, qreal height, qreal lineHeight, double ceiling)
 {
     if (maximum <= minimum) maximum = minimum + (minimum == 0 ? 1 : std::abs(minimum) * 0.1);
-    const int maxTicks = std::clamp(static_cast<int>(height / (lineHeight * 2.2)), 2, 8);
+    const int maxTicks = MaxValueTicks(height, lineHeight);
     ValueScale scale;
     scale.ticks = ValueTicks(minimum, maximum, maxTicks);
     if (ceiling > 0) {

@@ -42,6 +42,9 @@ struct ValueScale {
     }
 };
 
+// How many value ticks a plot `height` high has room for, two lines apart and more: 2 … 8.
+int MaxValueTicks(qreal height, qreal lineHeight);
+
 // The scale for values from `minimum` to `maximum` on a plot `height` high (logical pixels).
 ValueScale FitScale(double minimum, double maximum, qreal height, qreal lineHeight, double ceiling);
 

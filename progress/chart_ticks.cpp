@@ -40,6 +40,59 @@ QString TickText(double value, double step)
 
 namespace {
 
+struct ClockStep {
+    double seconds;
+    int unit; // index into kDurationUnits
+};
+
+struct DurationUnit {
+    const char* name;
+    double seconds;
+};
+
+constexpr DurationUnit kDurationUnits[] = {{"秒", 1}, {"分", 60}, {"時間", 3600}};
+
+constexpr ClockStep kClockSteps[] = {
+    {1, 0},   {2, 0},   {5, 0},    {10, 0},   {15, 0},   {20, 0},   {30, 0},    {60, 1},    {120, 1},   {300, 1},
+    {600, 1}, {900, 1}, {1200, 1}, {1800, 1}, {3600, 2}, {7200, 2}, {10800, 2}, {21600, 2}, {43200, 2}, {86400, 2},
+};
+
+} // namespace
+
+DurationTicks DurationTicksFor(double highSeconds, int maxTicks)
+{
+    maxTicks = std::max(maxTicks, 2);
+    if (!(highSeconds > 0)) highSeconds = 1;
+    DurationTicks result;
+    for (const ClockStep& step : kClockSteps) {
+        const double count = std::ceil(highSeconds / step.seconds - 1e-9);
+        if (count + 1 > maxTicks) continue;
+        const DurationUnit& unit = kDurationUnits[step.unit];
+        result.unit = QString::fromUtf8(unit.name);
+        result.unitSeconds = unit.seconds;
+        for (int i = 0; i <= static_cast<int>(count); ++i) result.ticks.push_back(i * step.seconds / unit.seconds);
+        return result;
+    }
+    // Beyond a day of practice: round numbers of hours.
+    const DurationUnit& hours = kDurationUnits[2];
+    result.unit = QString::fromUtf8(hours.name);
+    result.unitSeconds = hours.seconds;
+    result.ticks = ValueTicks(0, highSeconds / hours.seconds, maxTicks);
+    return result;
+}
+
+QString DurationText(double seconds)
+{
+    constexpr double kMostSeconds = 1e15; // far beyond any history, far inside what llround gives
+    seconds = seconds > 0 ? std::min(seconds, kMostSeconds) : 0;
+    const long long whole = std::llround(seconds);
+    if (whole < 60 * 60) return QStringLiteral("%1分%2秒").arg(whole / 60).arg(whole % 60, 2, 10, QLatin1Char('0'));
+    const long long minutes = std::llround(seconds / 60);
+    return QStringLiteral("%1時間%2分").arg(minutes / 60).arg(minutes % 60, 2, 10, QLatin1Char('0'));
+}
+
+namespace {
+
 enum class Unit { Minute, Hour, Day, Week, Month, Year };
 
 struct TimeStep {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace progress {
 namespace {
 
@@ -37,6 +39,56 @@ TEST(ValueTicksTest, TickTextShowsTheDecimalsOfTheStep)
     EXPECT_EQ(TickText(0.4, 0.2), "0.4");
     EXPECT_EQ(TickText(1e-17, 0.2), "0.0");
     EXPECT_EQ(TickText(0.25, 0.05), "0.25");
+}
+
+// A duration axis steps as a clock does and counts in the unit of its step: a short span's seconds
+// are no column of "0.00" minutes.
+TEST(DurationTicksTest, StepsAClockReadsInTheUnitOfTheStep)
+{
+    struct Case {
+        double highSeconds;
+        int maxTicks;
+        std::vector<double> ticks;
+        const char* unit;
+    };
+    const Case cases[] = {
+        {17.6, 5, {0, 5, 10, 15, 20}, "秒"},
+        {0.2, 5, {0, 1}, "秒"},
+        {42, 5, {0, 15, 30, 45}, "秒"},
+        {100, 4, {0, 1, 2}, "分"},
+        {40.5 * 60, 6, {0, 10, 20, 30, 40, 50}, "分"},
+        {25 * 60, 8, {0, 5, 10, 15, 20, 25}, "分"},
+        {3 * 3600 + 1, 5, {0, 1, 2, 3, 4}, "時間"},
+        {3 * 3600 + 1, 2, {0, 6}, "時間"},
+        {30 * 3600, 3, {0, 24, 48}, "時間"},
+        {30 * 3600, 2, {0, 50}, "時間"}, // beyond a day's step: round hours
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.highSeconds << " s, " << c.maxTicks << " ticks");
+        const DurationTicks ticks = DurationTicksFor(c.highSeconds, c.maxTicks);
+        EXPECT_EQ(ticks.unit, QString::fromUtf8(c.unit));
+        ASSERT_EQ(ticks.ticks.size(), c.ticks.size());
+        for (std::size_t i = 0; i < ticks.ticks.size(); ++i) EXPECT_NEAR(ticks.ticks[i], c.ticks[i], 1e-9);
+        EXPECT_GE(ticks.ticks.back() * ticks.unitSeconds, c.highSeconds);
+        EXPECT_LE(static_cast<int>(ticks.ticks.size()), c.maxTicks);
+    }
+}
+
+TEST(DurationTicksTest, DurationTextShowsSecondsUnderAnHour)
+{
+    struct Case {
+        double seconds;
+        const char* text;
+    };
+    const Case cases[] = {
+        {17.6, "0分18秒"},     {0, "0分00秒"},
+        {-5, "0分00秒"},       {59.6, "1分00秒"},
+        {605, "10分05秒"},     {3599.4, "59分59秒"},
+        {3599.6, "1時間00分"}, {3629.6, "1時間00分"},
+        {3900, "1時間05分"},   {100 * 3600 + 29, "100時間00分"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(DurationText(c.seconds), QString::fromUtf8(c.text)) << c.seconds;
+    EXPECT_EQ(DurationText(std::nan("")), "0分00秒");
 }
 
 std::int64_t Local(int year, int month, int day, int hour = 0)

@@ -36,6 +36,15 @@ void DayBarChart::SetCaption(const QString& caption, const QString& unit)
 {
     m_caption = caption;
     m_unit = unit;
+    m_minutes = false;
+    update();
+}
+
+void DayBarChart::SetTimeCaption(const QString& caption)
+{
+    m_caption = caption;
+    m_unit.clear();
+    m_minutes = true;
     update();
 }
 
@@ -66,12 +75,34 @@ DayBarChart::Layout DayBarChart::ComputeLayout() const
     const qreal plotHeight = std::max<qreal>(height() - top - bottom, line);
     Layout layout;
     const double highest = m_values.empty() ? 0 : *std::max_element(m_values.begin(), m_values.end());
-    layout.scale = FitScale(0, highest, plotHeight, line, 0);
-    const qreal leftWidth = std::max(TickCaptionWidth(font(), layout.scale), metrics.horizontalAdvance(m_unit) * 0.5);
+    if (m_minutes) {
+        const DurationTicks ticks = DurationTicksFor(highest * 60, MaxValueTicks(plotHeight, line));
+        layout.scale.ticks = ticks.ticks;
+        layout.scale.low = 0;
+        layout.scale.high = std::max(ticks.ticks.back(), 1e-9);
+        layout.unit = ticks.unit;
+        layout.toAxis = 60 / ticks.unitSeconds;
+    } else {
+        layout.scale = FitScale(0, highest, plotHeight, line, 0);
+        layout.unit = m_unit;
+    }
+    const qreal leftWidth =
+        std::max(TickCaptionWidth(font(), layout.scale), metrics.horizontalAdvance(layout.unit) * 0.5);
     layout.plot =
         QRectF(leftWidth + line * 0.8, top, std::max<qreal>(width() - leftWidth - line * 1.8, line), plotHeight);
     return layout;
 }
+
+QStringList DayBarChart::ValueCaptions() const
+{
+    const ValueScale scale = ComputeLayout().scale;
+    const double step = scale.ticks.size() > 1 ? scale.ticks[1] - scale.ticks[0] : 1;
+    QStringList captions;
+    for (const double tick : scale.ticks) captions << TickText(tick, step);
+    return captions;
+}
+
+QString DayBarChart::ValueUnit() const { return ComputeLayout().unit; }
 
 QRectF DayBarChart::BarRect(const Layout& layout, int index) const
 {
@@ -79,7 +110,7 @@ QRectF DayBarChart::BarRect(const Layout& layout, int index) const
     const qreal band = layout.plot.width() / DayCount();
     // A bar keeps at least a hairline so that a day of years of history is still seen.
     const qreal width = std::max<qreal>(band * 0.7, 1.0);
-    const qreal top = layout.scale.ToY(layout.plot, m_values[index]);
+    const qreal top = layout.scale.ToY(layout.plot, m_values[index] * layout.toAxis);
     return {layout.plot.left() + band * (index + 0.5) - width / 2, top, width, layout.plot.bottom() - top};
 }
 
@@ -92,9 +123,9 @@ QRectF DayBarChart::BarRect(QDate day) const
 QString DayBarChart::HoverText() const
 {
     if (m_hoverIndex < 0) return {};
-    return QStringLiteral("%1  %2 %3 %4")
-        .arg(m_first.addDays(m_hoverIndex).toString(QStringLiteral("yyyy/M/d")), m_caption,
-             QString::number(m_values[m_hoverIndex], 'f', 1), m_unit);
+    const QString day = m_first.addDays(m_hoverIndex).toString(QStringLiteral("yyyy/M/d"));
+    if (m_minutes) return QStringLiteral("%1  %2 %3").arg(day, m_caption, DurationText(m_values[m_hoverIndex] * 60));
+    return QStringLiteral("%1  %2 %3 %4").arg(day, m_caption, QString::number(m_values[m_hoverIndex], 'f', 1), m_unit);
 }
 
 void DayBarChart::paintEvent(QPaintEvent*)
@@ -108,7 +139,7 @@ void DayBarChart::paintEvent(QPaintEvent*)
     const Layout layout = ComputeLayout();
     const QRectF& plot = layout.plot;
     const qreal line = QFontMetricsF(font()).height();
-    DrawValueAxis(painter, plot, layout.scale, m_unit, false);
+    DrawValueAxis(painter, plot, layout.scale, layout.unit, false);
 
     const qreal band = plot.width() / DayCount();
     const std::int64_t fromUtc = QDateTime(m_first, QTime(0, 0)).toSecsSinceEpoch();

@@ -3,6 +3,7 @@
 #include "chart_frame.h"
 
 #include <QDate>
+#include <QStringList>
 #include <QWidget>
 
 #include <vector>
@@ -25,11 +26,17 @@ public:
     // The days `first` to `last`; values of days outside them are left out.
     void SetDays(QDate first, QDate last, const std::vector<DayValue>& values);
     void SetCaption(const QString& caption, const QString& unit);
+    // The values are minutes of practice: the axis counts them at steps a clock reads, in seconds,
+    // minutes or hours as the longest day fits, and the label shows a day's time as "12分05秒".
+    void SetTimeCaption(const QString& caption);
     void SetEmptyText(const QString& text);
 
     // The bar of `day` in widget coordinates; empty when the day has no bar.
     QRectF BarRect(QDate day) const;
     QString HoverText() const;
+    // The captions of the value axis as drawn at the present size, lowest first, and its unit.
+    QStringList ValueCaptions() const;
+    QString ValueUnit() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -43,6 +50,8 @@ private:
     struct Layout {
         QRectF plot;
         ValueScale scale;
+        QString unit;
+        double toAxis = 1; // an axis value per value
     };
 
     Layout ComputeLayout() const;
@@ -54,6 +63,7 @@ private:
     std::vector<double> m_values; // one per day from m_first
     QString m_caption;
     QString m_unit;
+    bool m_minutes = false; // the values are minutes, shown as durations
     QString m_emptyText;
     int m_hoverIndex = -1;
 };

@@ -56,6 +56,42 @@ TEST_P(DayBarChartTest, TheDayUnderTheMousePointerIsLabelled)
     EXPECT_EQ(chart_.HoverText(), "2026/12/19  1日の練習時間 40.5 分");
 }
 
+// Practice time: a short span's few seconds are counted in seconds, a longer one's in minutes, at steps
+// a clock reads; the bars stand at their time on that axis and the label reads as the totals do.
+TEST_P(DayBarChartTest, PracticeTimeIsCountedInTheUnitThatFits)
+{
+    struct Case {
+        double minutes; // the longest day
+        QStringList captions;
+        QString unit;
+        QString hover;
+    };
+    const Case cases[] = {
+        {17.6 / 60, {"0", "5", "10", "15", "20"}, "秒", "2026/12/19  1日の練習時間 0分18秒"},
+        {40.5, {"0", "10", "20", "30", "40", "50"}, "分", "2026/12/19  1日の練習時間 40分30秒"},
+        {400, {"0", "2", "4", "6", "8"}, "時間", "2026/12/19  1日の練習時間 6時間40分"},
+    };
+    QFont font = chart_.font();
+    font.setPixelSize(12); // room for six ticks, whatever the desktop's font
+    chart_.setFont(font);
+    chart_.SetTimeCaption("1日の練習時間");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.unit.toStdString());
+        const QDate day = first_.addDays(3);
+        chart_.SetDays(first_, last_, {{first_, c.minutes / 2}, {day, c.minutes}});
+        EXPECT_EQ(chart_.ValueCaptions(), c.captions);
+        EXPECT_EQ(chart_.ValueUnit(), c.unit);
+        // The half day's bar is half as tall as the whole.
+        EXPECT_NEAR(chart_.BarRect(first_).height() * 2, chart_.BarRect(day).height(), 1.0);
+        const QImage image = Render(chart_, GetParam());
+        EXPECT_TRUE(ColorNear(image, chart_.BarRect(day).center(), kColorPracticeBar, 0));
+        const QPointF at = chart_.BarRect(day).center();
+        QMouseEvent move(QEvent::MouseMove, at, chart_.mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&chart_, &move);
+        EXPECT_EQ(chart_.HoverText(), c.hover);
+    }
+}
+
 TEST_P(DayBarChartTest, WithoutPracticeItShowsTheMessageAndNoBars)
 {
     chart_.SetDays(first_, last_, {{first_, 0}});

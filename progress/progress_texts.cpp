@@ -1,5 +1,7 @@
 #include "progress_texts.h"
 
+#include "chart_ticks.h"
+
 #include <QLocale>
 
 namespace progress {
@@ -17,17 +19,15 @@ QString Shown(const std::string& key)
 
 QString ConfusionText(const history::Confusion& confusion)
 {
-    return QStringLiteral("%1 を押すところで %2: %3 回")
+    return QStringLiteral("「%1」を押すところで「%2」: %3 回")
         .arg(Shown(confusion.expected), Shown(confusion.typed))
         .arg(confusion.count);
 }
 
 QString TotalsText(const history::Totals& totals)
 {
-    const long long minutes = history::RoundedMinutes(totals.seconds);
-    const QString time = minutes >= 60
-                             ? QStringLiteral("%1時間%2分").arg(minutes / 60).arg(minutes % 60, 2, 10, QLatin1Char('0'))
-                             : QStringLiteral("%1分").arg(minutes);
+    // Under an hour the seconds count too: a few short runs are not "0分".
+    const QString time = DurationText(totals.seconds);
     const QLocale english(QLocale::English);
     return QStringLiteral("%1 回 ・ 練習時間 %2 ・ %3 文字")
         .arg(english.toString(totals.runs), time, english.toString(static_cast<qlonglong>(totals.characters)));

@@ -110,6 +110,122 @@ TEST_P(TimeChartTest, ThePointUnderTheMousePointerIsLabelledWithDateValueAndUnit
     EXPECT_TRUE(chart_.HoverText().isEmpty());
 }
 
+// The accuracy's caption is not its unit: "正確さ 94.0 %", not "正確さ 94.0 正確さ %".
+TEST_P(TimeChartTest, TheHoverLabelNamesTheAccuracysUnitOnce)
+{
+    chart_.SetAxes({"文字/分", true, 0}, {"正確さ %", false, 100, "%"});
+    chart_.SetSeries(RisingWeek());
+    const QPointF at = chart_.PointPosition(2, 4);
+    QMouseEvent move(QEvent::MouseMove, at, chart_.mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&chart_, &move);
+    EXPECT_TRUE(chart_.HoverText().endsWith("  正確さ 94.0 %")) << chart_.HoverText().toStdString();
+}
+
+// Four runs in two minutes stand apart by run, evenly, while by time they share one place.
+TEST_P(TimeChartTest, ByRunEachRunHasItsOwnPlace)
+{
+    TimeSeries speed{"速度", kColorSpeed, SeriesStyle::Dots, Axis::Left, {}};
+    for (int i = 0; i < 4; ++i) speed.points.push_back({kStart + 3 * kDay + i * 40, 100.0 + i, i + 1.0});
+    chart_.SetSeries({speed});
+    const QPointF firstByTime = chart_.PointPosition(0, 0), lastByTime = chart_.PointPosition(0, 3);
+    EXPECT_LT(lastByTime.x() - firstByTime.x(), 2);
+    chart_.SetXAxis(XAxis::ByRun);
+    const QImage image = Render(chart_, GetParam());
+    qreal previous = -1, step = 0;
+    for (int i = 0; i < 4; ++i) {
+        const QPointF p = chart_.PointPosition(0, i);
+        EXPECT_TRUE(ColorNear(image, p, kColorSpeed)) << i;
+        if (i >= 2) {
+            EXPECT_NEAR(p.x() - previous, step, 0.01);
+        }
+        if (i >= 1) step = p.x() - previous;
+        previous = p.x();
+    }
+    EXPECT_GT(step, chart_.width() / 8.0);
+}
+
+// Bests from six years ago and a month of practice: the axis leaves the empty years out behind a
+// break, and the month takes most of the plot.
+TEST_P(TimeChartTest, ByTimeYearsWithoutRunsAreLeftOutBehindABreak)
+{
+    TimeSeries speed{"速度", kColorSpeed, SeriesStyle::Dots, Axis::Left, {}};
+    const std::int64_t now = kStart + 7 * kDay;
+    for (int i = 0; i < 3; ++i) speed.points.push_back({now - 6 * 365 * kDay + i * kDay, 90.0});
+    for (int i = 0; i < 30; ++i) speed.points.push_back({now - (30 - i) * kDay, 100.0 + i});
+    chart_.SetSpan(now - 6 * 365 * kDay - kDay, now);
+    chart_.SetSeries({speed});
+    const auto breaks = chart_.TimeBreaks();
+    ASSERT_EQ(breaks.size(), 1u);
+    EXPECT_GT(breaks[0].first, now - 6 * 365 * kDay + 2 * kDay);
+    EXPECT_LT(breaks[0].second, now - 30 * kDay);
+    const qreal monthWidth = chart_.PointPosition(0, 32).x() - chart_.PointPosition(0, 3).x();
+    EXPECT_GT(monthWidth, chart_.width() / 3.0);
+    EXPECT_LT(chart_.PointPosition(0, 2).x(), chart_.PointPosition(0, 3).x());
+    const QImage image = Render(chart_, GetParam());
+    for (const int i : {0, 2, 3, 32}) EXPECT_TRUE(ColorNear(image, chart_.PointPosition(0, i), kColorSpeed)) << i;
+
+    // A month of practice alone has no break.
+    speed.points.erase(speed.points.begin(), speed.points.begin() + 3);
+    chart_.SetSeries({speed});
+    EXPECT_TRUE(chart_.TimeBreaks().empty());
+}
+
+// A hundred thousand dots: a few per pixel column are drawn, the column's highest and lowest among
+// them, so that the cloud looks as it would with all of them.
+TEST_P(TimeChartTest, ManyDotsDrawTheHighestAndLowestOfEachColumn)
+{
+    TimeSeries speed{"速度", kColorSpeed, SeriesStyle::Dots, Axis::Left, {}};
+    for (int i = 0; i < 100'000; ++i)
+        speed.points.push_back({kStart + i * 6, 100.0 + (i * 7919) % 100 + (i == 50'000 ? 400 : 0), i + 1.0});
+    chart_.SetSeries({speed});
+    const QImage image = Render(chart_, GetParam());
+    EXPECT_LE(chart_.DrawnPoints(), static_cast<std::size_t>(chart_.width()) * 2 + 2);
+    EXPECT_TRUE(ColorNear(image, chart_.PointPosition(0, 50'000), kColorSpeed)) << "the one high point";
+}
+
+TEST(ColumnExtremes, KeepsTheHighestAndLowestPointOfEachColumnInOrder)
+{
+    struct Case {
+        const char* what;
+        std::vector<QPointF> positions;
+        std::vector<std::size_t> kept;
+    };
+    const Case cases[] = {
+        {"none", {}, {}},
+        {"one", {{3.2, 5}}, {0}},
+        {"one column", {{3.1, 5}, {3.5, 9}, {3.9, 1}, {3.4, 4}}, {1, 2}},
+        {"two columns", {{3.1, 5}, {3.9, 5}, {4.0, 2}, {4.5, 8}, {4.7, 3}}, {0, 2, 3}},
+        {"apart", {{0.5, 1}, {10.5, 2}, {20.5, 3}}, {0, 1, 2}},
+        {"back again", {{1.5, 4}, {2.5, 4}, {1.2, 9}}, {0, 1, 2}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ColumnExtremes(c.positions), c.kept) << c.what;
+}
+
+// A day's stroke reaches from its least to its most.
+TEST_P(TimeChartTest, ARangeIsDrawnFromItsLowToItsHigh)
+{
+    TimeSeries days{"速度", kColorSpeed, SeriesStyle::Range, Axis::Left, {}};
+    for (int day = 0; day < 7; ++day)
+        days.points.push_back({kStart + day * kDay + 12 * 3600, 150, day + 1.0, 100, 300});
+    chart_.SetSeries({days});
+    const QImage image = Render(chart_, GetParam());
+    const QPointF middle = chart_.PointPosition(0, 3);
+    const TimeSeries only{"",
+                          kColorTrend,
+                          SeriesStyle::Dots,
+                          Axis::Left,
+                          {{kStart + 3 * kDay + 12 * 3600, 100}, {kStart + 3 * kDay + 12 * 3600, 300}}};
+    TimeChart probe;
+    probe.resize(chart_.size());
+    probe.SetAxes({"文字/分", true, 0}, {"正確さ %", false, 100});
+    probe.SetSpan(kStart, kStart + 7 * kDay);
+    probe.SetSeries({days, only});
+    const QPointF low = probe.PointPosition(1, 0), high = probe.PointPosition(1, 1);
+    EXPECT_TRUE(ColorNear(image, QPointF(middle.x(), low.y() - 2), kColorSpeed));
+    EXPECT_TRUE(ColorNear(image, QPointF(middle.x(), high.y() + 2), kColorSpeed));
+    EXPECT_FALSE(ColorNear(image, QPointF(middle.x(), high.y() - 12), kColorSpeed, 1));
+}
+
 INSTANTIATE_TEST_SUITE_P(Scales, TimeChartTest, ::testing::Values(1.0, 2.0));
 
 } // namespace

@@ -1,14 +1,51 @@
 #include "common/qt/desktop_fit.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLibraryInfo>
+#include <QTimer>
 #include <QTranslator>
+#include <QWindow>
 
 namespace trainers {
 namespace {
 
 constexpr char kJapaneseTranslator[] = "trainersQtJapanese";
+constexpr char kIconLookup[] = "trainersInstalledIconLookup";
+
+// Waits for the first window to be drawn and then gives the windows the installed icon, where the
+// icon theme has one. Searching the theme reads its index and folders: that waits until the
+// learner sees the window.
+class InstalledIconLookup final : public QObject {
+public:
+    InstalledIconLookup(const char* iconName, QObject* parent)
+        : QObject(parent), iconName_(QString::fromLatin1(iconName))
+    {
+        setObjectName(QLatin1String(kIconLookup));
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // The window draws on its first expose; the timer runs once that has been handled.
+        if (event->type() == QEvent::Expose && watched->isWindowType() && !scheduled_) {
+            scheduled_ = true;
+            QCoreApplication::instance()->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] {
+                const QIcon installed = QIcon::fromTheme(iconName_);
+                if (!installed.isNull()) QGuiApplication::setWindowIcon(installed);
+                deleteLater();
+            });
+        }
+        return false;
+    }
+
+private:
+    QString iconName_;
+    bool scheduled_ = false;
+};
 
 } // namespace
 
@@ -16,7 +53,10 @@ void FitDesktop(const char* applicationName, const DesktopEntry& entry, const QI
 {
     QCoreApplication::setApplicationName(QString::fromUtf8(applicationName));
     QGuiApplication::setDesktopFileName(QString::fromLatin1(entry.id));
-    QGuiApplication::setWindowIcon(QIcon::fromTheme(QString::fromLatin1(entry.iconName), builtInIcon));
+    QGuiApplication::setWindowIcon(builtInIcon);
+    QCoreApplication* application = QCoreApplication::instance();
+    delete application->findChild<QObject*>(QLatin1String(kIconLookup), Qt::FindDirectChildrenOnly);
+    new InstalledIconLookup(entry.iconName, application);
     LoadQtJapanese();
 }
 

@@ -19,6 +19,8 @@ inline constexpr DesktopEntry kZekutextEntry{"io.github.korvex_zekutext.zekutext
 // installed icon (the built-in picture where none is installed), and Qt's own
 // dialogs speak Japanese like the rest of the program. The trainer and its progress window opened
 // on its own start alike, so that the desktop takes them for one program.
+// The windows show the built-in picture at once; the icon theme is searched for the installed icon
+// only once the first window has been drawn, so that the search does not hold up the first frame.
 void FitDesktop(const char* applicationName, const DesktopEntry& entry, const QIcon& builtInIcon);
 
 // Loads Qt's own Japanese texts, whatever the locale, once per application; false when they are

@@ -84,10 +84,32 @@ void ReadSpan(const HistoryStore& store, Program program, int days)
         FUZZ_CHECK(day.runs > 0 && day.characters >= 0 && std::isfinite(day.seconds) && day.seconds >= 0, "a day");
 
     CheckConfusions(store.TopConfusions(program, span.fromUtc, span.toUtc), 10);
-    // zekutext's window over one text sums the runs' own confusions.
     const std::vector<Run> detailed = store.Runs(program, span.fromUtc, span.toUtc, true);
     CheckRuns(detailed);
     CheckConfusions(TopConfusions(detailed), 10);
+
+    // A long span is read by day, and one text's runs, days and confusions by its name.
+    std::vector<std::string> names{""};
+    for (const TextSummary& text : store.Texts(program)) names.push_back(text.name);
+    for (const std::string& name : names) {
+        for (const DaySummary& day : store.Days(program, span.fromUtc, span.toUtc, name)) {
+            FUZZ_CHECK(day.runs > 0 && day.finished >= 0 && day.finished <= day.runs && day.judged <= day.runs,
+                       "a day's runs");
+            FUZZ_CHECK(InBounds(day.seconds, day.runs * kMaxRunSeconds) && day.characters >= 0 && day.misses >= 0,
+                       "a day's time and counts");
+            FUZZ_CHECK(InBounds(MeanSpeed(day), kMaxSpeed * (1 + 1e-9)) && InBounds(day.speedMin, kMaxSpeed) &&
+                           InBounds(day.speedMax, kMaxSpeed),
+                       "a day's speeds");
+            for (const double accuracy : {DayAccuracy(day), WorstAccuracy(day), BestAccuracy(day)})
+                FUZZ_CHECK(InBounds(accuracy, 1), "a day's accuracy");
+        }
+        CheckConfusions(store.TopConfusions(program, span.fromUtc, span.toUtc, 10, name), 10);
+        std::size_t streamed = 0;
+        store.EachRun(program, span.fromUtc, span.toUtc, name, [&](const Run& run) {
+            CheckRuns({run});
+            return ++streamed < 1000;
+        });
+    }
 
     if (program != Program::Korvex) return;
     const std::vector<KeyTally> now = store.KeyTotals(program, span.fromUtc, span.toUtc);
@@ -124,7 +146,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(opened.store || opened.problem != Problem::None, "a history or a problem");
     if (!opened.store) return 0;
     for (const Program program : {Program::Korvex, Program::Zekutext}) {
-        // The text choice of zekutext's window lists every run.
         CheckRuns(opened.store->Runs(program));
         for (const int days : {7, 30, 0}) ReadSpan(*opened.store, program, days);
     }

@@ -3,8 +3,10 @@
 // formula is left as it was: a text that begins with = + - @ TAB or CR comes back quoted with a '
 // before it, and the number columns hold plain numbers.
 #include "fuzz_check.h"
+#include "history/history_stats.h"
 #include "history/runs_csv.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -197,8 +199,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::optional<std::vector<Record>> records = ReadStrictCsv(csv);
     FUZZ_CHECK(records.has_value(), "the CSV is RFC 4180");
     FUZZ_CHECK(records->size() == runs.size() + 1, "a header and a record per run");
-    const std::string header = "start_local,start_utc,program,kind,name,title,seconds,characters,misses,speed,"
-                               "aborted,imported";
+    const std::string header = "start_local,start_utc,program,kind,name,title,seconds,characters,misses,"
+                               "accuracy_right_of_all_keystrokes,speed,aborted,imported";
     std::string readHeader;
     for (const Field& field : records->front()) readHeader += (readHeader.empty() ? "" : ",") + field.value;
     FUZZ_CHECK(readHeader == header, "the header");
@@ -206,7 +208,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i < runs.size(); ++i) {
         const Run& run = runs[i];
         const Record& record = (*records)[i + 1];
-        FUZZ_CHECK(record.size() == 12, "twelve fields a record");
+        FUZZ_CHECK(record.size() == 13, "thirteen fields a record");
         FUZZ_CHECK(TextCameBack(record[0], run.startLocal), "the local time reads back");
         FUZZ_CHECK(TextCameBack(record[1], history::UtcTimeText(run.startUtc)), "the UTC time reads back");
         FUZZ_CHECK(record[2].value == history::ProgramText(run.program), "the program");
@@ -215,12 +217,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(TextCameBack(record[5], run.title), "the title reads back");
         FUZZ_CHECK(NumberCameBack(record[6], run.seconds), "the seconds read back");
         FUZZ_CHECK(NumberCameBack(record[7], run.characters), "the characters read back");
-        FUZZ_CHECK(NumberCameBack(record[8], run.misses), "the misses read back");
-        FUZZ_CHECK(NumberCameBack(record[9], run.speed), "the speed reads back");
-        FUZZ_CHECK(record[10].value == (run.aborted ? "1" : "0"), "aborted");
-        FUZZ_CHECK(record[11].value == (run.imported ? "1" : "0"), "imported");
+        // An imported best knows no misses and so no accuracy; a run without keystrokes has no accuracy.
+        const bool keystrokes = std::max(run.characters, 0) + std::max<long long>(run.misses, 0) > 0;
+        if (run.imported) {
+            FUZZ_CHECK(record[8].value.empty() && !record[8].quoted, "an import's misses are left empty");
+        } else {
+            FUZZ_CHECK(NumberCameBack(record[8], run.misses), "the misses read back");
+        }
+        if (run.imported || !keystrokes) {
+            FUZZ_CHECK(record[9].value.empty() && !record[9].quoted, "no accuracy where none is known");
+        } else {
+            FUZZ_CHECK(NumberCameBack(record[9], history::KeystrokeAccuracy(run.characters, run.misses)),
+                       "the accuracy reads back");
+            double accuracy = -1;
+            std::from_chars(record[9].value.data(), record[9].value.data() + record[9].value.size(), accuracy);
+            FUZZ_CHECK(accuracy >= 0 && accuracy <= 1, "the accuracy lies within 0 … 1");
+        }
+        FUZZ_CHECK(NumberCameBack(record[10], run.speed), "the speed reads back");
+        FUZZ_CHECK(record[11].value == (run.aborted ? "1" : "0"), "aborted");
+        FUZZ_CHECK(record[12].value == (run.imported ? "1" : "0"), "imported");
         for (std::size_t f = 0; f < record.size(); ++f) {
-            const bool numberColumn = f >= 6 && f <= 9;
+            const bool numberColumn = f >= 6 && f <= 10;
             FUZZ_CHECK(!StartsLikeAFormula(record[f].value) || (numberColumn && IsPlainNumber(record[f].value)),
                        "no field a spreadsheet takes for a formula");
         }

@@ -1,6 +1,7 @@
 // Any argument vector (the input's NUL bytes part the arguments): the parser answers with one of
 // its actions and keeps to the rules it documents. "--folder DIR" and "--folder=DIR" name the
-// folder as given, "--progress" asks for the progress window, "--help" ("-h") and "--version" answer
+// folder as given, "--progress" asks for the progress window, "--weak-keys" for the weak-key lesson
+// (the two together are a usage error), "--help" ("-h") and "--version" answer
 // at once, and anything else, or a folder left empty, is a usage error with its reason.
 #include "command_line.h"
 
@@ -32,12 +33,13 @@ Expected FollowTheRules(const std::vector<std::string>& arguments)
 {
     Expected expected;
     bool progress = false;
+    bool weakKeys = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view argument = arguments[i];
         if (argument == "--help" || argument == "-h") return {Action::Help, expected.folder};
         if (argument == "--version") return {Action::Version, expected.folder};
-        if (argument == "--progress") {
-            progress = true;
+        if (argument == "--progress" || argument == "--weak-keys") {
+            (argument == "--progress" ? progress : weakKeys) = true;
             continue;
         }
         if (argument == "--folder" && i + 1 < arguments.size())
@@ -48,7 +50,8 @@ Expected FollowTheRules(const std::vector<std::string>& arguments)
             return {Action::Usage, expected.folder};
         if (expected.folder.empty()) return {Action::Usage, expected.folder};
     }
-    expected.action = progress ? Action::Progress : Action::Run;
+    if (progress && weakKeys) return {Action::Usage, expected.folder};
+    expected.action = progress ? Action::Progress : weakKeys ? Action::WeakKeys : Action::Run;
     return expected;
 }
 
@@ -60,14 +63,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (arguments.size() > 64) return 0;
     const CommandLine parsed = Parse(arguments);
 
-    FUZZ_CHECK(parsed.action == Action::Run || parsed.action == Action::Progress || parsed.action == Action::Help ||
-                   parsed.action == Action::Version || parsed.action == Action::Usage,
+    FUZZ_CHECK(parsed.action == Action::Run || parsed.action == Action::Progress || parsed.action == Action::WeakKeys ||
+                   parsed.action == Action::Help || parsed.action == Action::Version || parsed.action == Action::Usage,
                "one of the known actions");
     FUZZ_CHECK(parsed.problem.empty() == (parsed.action != Action::Usage), "a reason exactly for a usage error");
     FUZZ_CHECK(parsed.folder.empty() || GivenAsFolder(arguments, parsed.folder), "the folder as given");
     const Expected expected = FollowTheRules(arguments);
     FUZZ_CHECK(parsed.action == expected.action, "the action the rules give");
-    if (parsed.action == Action::Run || parsed.action == Action::Progress)
+    if (parsed.action == Action::Run || parsed.action == Action::Progress || parsed.action == Action::WeakKeys)
         FUZZ_CHECK(parsed.folder == expected.folder, "the last folder named");
 
     arguments.insert(arguments.begin(), size % 2 ? "--help" : "--version");

@@ -9,6 +9,7 @@
 #include "trainer_testing/application_environment.h"
 
 #include <QImage>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 #include <gtest/gtest.h>
@@ -27,7 +28,7 @@ constexpr int kSpace = kVkSpace, kReturn = kVkReturn, kShift = kVkShift;
 
 history::KeyMissRatio Ratio(int key, int trials, int misses, double previous, Change change)
 {
-    return {key, "", trials, misses, static_cast<double>(misses) / trials, previous, change};
+    return {key, "", trials, misses, history::MissRatio(trials, misses), previous, change};
 }
 
 class KeyMissMapTest : public ::testing::Test {
@@ -43,6 +44,18 @@ protected:
         map.resize(map.sizeHint());
         map.show();
         QApplication::processEvents();
+        map.clearFocus(); // the window shown alone gives it focus; the tests of focus take it
+    }
+
+    // Gives the picture the focus as Tab does and presses the keys; the key framed then.
+    int Press(std::initializer_list<Qt::Key> keys)
+    {
+        map.setFocus(Qt::TabFocusReason);
+        for (Qt::Key key : keys) {
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+            QApplication::sendEvent(&map, &press);
+        }
+        return map.focusedKey();
     }
 
     QImage Shot() { return map.grab().toImage().convertToFormat(QImage::Format_RGB32); }
@@ -154,6 +167,89 @@ TEST_F(KeyMissMapTest, AClickOnAKeyCentreSelectsThatKey)
     EXPECT_EQ(map.selectedKey(), kKeyA);
 }
 
+TEST_F(KeyMissMapTest, TheArrowsMoveTheFocusAlongARowAndToTheNearestKeyAboveOrBelow)
+{
+    EXPECT_TRUE(map.focusPolicy() & Qt::TabFocus);
+    ASSERT_TRUE(map.hasFocus() || (Press({}), map.hasFocus()));
+    EXPECT_EQ(map.focusedKey(), kKeyA) << "the first focus is on A";
+    struct Case {
+        int from;
+        std::initializer_list<Qt::Key> keys;
+        int to;
+    };
+    const Case cases[] = {
+        {kKeyA, {Qt::Key_Right}, 'S'},
+        {kKeyA, {Qt::Key_Left}, kVkLock},
+        {kKeyA, {Qt::Key_Up}, kKeyQ}, // Q lies nearer above A than Tab
+        {kKeyA, {Qt::Key_Down}, 'Z'}, // Z nearer than the left Shift
+        {'1', {Qt::Key_Up}, '1'},     // the top row has nothing above
+        {kVkBack, {Qt::Key_Right}, kVkBack},
+        {kVkCloseBracket, {Qt::Key_Right}, kReturn}, // Enter spans two rows, and stays in the row it was reached by
+        {kVkCloseBracket, {Qt::Key_Right, Qt::Key_Left}, kVkCloseBracket},
+        {kVkCloseBracket, {Qt::Key_Right, Qt::Key_Up}, kVkBack},
+        {kVkCloseBracket, {Qt::Key_Right, Qt::Key_Down}, kShift}, // the right Shift
+        {kVkCloseBracket, {Qt::Key_Right, Qt::Key_Down, Qt::Key_Left}, kVkRo},
+        {'Z', {Qt::Key_Left, Qt::Key_Right}, 'Z'}, // the left Shift and back
+        {'Z', {Qt::Key_Down, Qt::Key_Right}, kSpace},
+        {'N', {Qt::Key_Down}, kSpace},
+        {kSpace, {Qt::Key_Right}, kSpace},
+    };
+    for (const Case& c : cases) {
+        ASSERT_FALSE(map.KeyRects(c.from).empty()) << c.from;
+        Click(map, QRectF(map.KeyRects(c.from).front()).center()); // a click puts the focus on a key too
+        ASSERT_EQ(map.focusedKey(), c.from);
+        EXPECT_EQ(Press(c.keys), c.to) << "from " << c.from;
+    }
+}
+
+TEST_F(KeyMissMapTest, EnterOrSpaceChartsTheFramedKeyAndTheFrameShowsOnlyWithFocus)
+{
+    std::vector<int> selected;
+    QObject::connect(&map, &KeyMissMap::keySelected, [&](int code) { selected.push_back(code); });
+    Press({Qt::Key_Right, Qt::Key_Return});
+    EXPECT_EQ(selected, std::vector<int>{'S'});
+    EXPECT_EQ(map.selectedKey(), 'S');
+    Press({Qt::Key_Up, Qt::Key_Space});
+    EXPECT_EQ(selected, (std::vector<int>{'S', 'W'}));
+
+    // The dashed frame inside the bevel of the framed key, gone when the focus leaves the picture.
+    const QRect w = map.KeyRects('W').front();
+    const QRectF frameTop(w.left() + 5, w.top() + 4, w.width() - 10, 2);
+    EXPECT_GT(ShareOf(Shot(), frameTop, kFocusFrameColor), 0.2);
+    map.clearFocus();
+    EXPECT_EQ(ShareOf(Shot(), frameTop, kFocusFrameColor), 0);
+    EXPECT_EQ(map.focusedKey(), 'W') << "the focus comes back to the same key";
+}
+
+// Where the window has less room (a small screen at 175 % or 200 %), the picture is drawn smaller
+// and still reads and answers clicks.
+TEST_F(KeyMissMapTest, GivenLessRoomThePictureIsDrawnSmaller)
+{
+    const QSize natural = map.sizeHint();
+    const QSize smallest = map.minimumSizeHint();
+    EXPECT_LE(smallest.width(), natural.width() / 2 + 1);
+    EXPECT_LE(smallest.height(), natural.height() / 2 + 1);
+
+    const QRect before = map.KeyRects(kKeyA).front();
+    map.resize(smallest);
+    QApplication::processEvents();
+    const QRect after = map.KeyRects(kKeyA).front();
+    EXPECT_NEAR(after.width(), before.width() / 2.0, 1);
+    EXPECT_NEAR(after.height(), before.height() / 2.0, 1);
+    const QImage shot = Shot();
+    EXPECT_GT(ShareOf(shot, QRectF(after).adjusted(3, 3, -3, -3), ToQColor(MissScaleSteps().back().colour)), 0.4);
+    for (int key : {kKeyA, kShift, kSpace, kReturn}) {
+        for (const QRect& rect : map.KeyRects(key)) {
+            EXPECT_TRUE(QRect(QPoint(0, 0), smallest).contains(rect)) << key;
+            EXPECT_EQ(map.KeyAt(rect.center()), key);
+        }
+    }
+    std::vector<int> selected;
+    QObject::connect(&map, &KeyMissMap::keySelected, [&](int code) { selected.push_back(code); });
+    Click(map, QRectF(after).center());
+    EXPECT_EQ(selected, std::vector<int>{kKeyA});
+}
+
 TEST_F(KeyMissMapTest, FiguresNameTheCountsAndTheSpanBefore)
 {
     struct Case {
@@ -161,8 +257,8 @@ TEST_F(KeyMissMapTest, FiguresNameTheCountsAndTheSpanBefore)
         QString expected;
     };
     const Case cases[] = {
-        {kKeyA, QStringLiteral("A: ミス 40 / 打鍵 100 = 40.0 %（前の期間 25.0 %、悪くなった）")},
-        {kVkShift, QStringLiteral("Shift: ミス 3 / 打鍵 10 = 30.0 %")},
+        {kKeyA, QStringLiteral("A: ミス 40 / 打鍵 140 = 28.6 %（前の期間 25.0 %、悪くなった）")},
+        {kVkShift, QStringLiteral("Shift: ミス 3 / 打鍵 13 = 23.1 %")},
         {kKeyQ, QStringLiteral("Q: この期間は打鍵なし")},
     };
     for (const Case& c : cases) EXPECT_EQ(map.KeyFigures(c.key), c.expected);

@@ -2,12 +2,17 @@
 
 #include "key_miss_map.h"
 #include "time_chart.h"
+#include "weak_keys.h"
 
 #include <QDate>
 #include <QDateTime>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace korvex {
@@ -24,17 +29,68 @@ std::optional<std::int64_t> NoonOf(const std::string& date)
     return day.startOfDay().toSecsSinceEpoch() + 12 * 3600;
 }
 
+// A change against the span before as the keyboard marks it: ▲ worse (more misses, slower), ▼
+// better, ± the same at the precision shown.
+QString ChangeText(double change, int decimals)
+{
+    const QString size = QString::number(std::abs(change), 'f', decimals);
+    if (size == QString::number(0.0, 'f', decimals)) return QStringLiteral("±") + size;
+    return (change > 0 ? QStringLiteral("▲") : QStringLiteral("▼")) + size;
+}
+
+QString TimeText(double ms) { return ms > 0 ? QStringLiteral("%1 ms").arg(std::lround(ms)) : QStringLiteral("—"); }
+
 } // namespace
 
 KeyProgressPanel::KeyProgressPanel(const history::HistoryStore* store, QWidget* parent)
-    : QWidget(parent), store_(store), map_(new KeyMissMap(this)), chart_(new progress::TimeChart(this))
+    : QWidget(parent), store_(store), map_(new KeyMissMap(this)), chart_(new progress::TimeChart(this)),
+      nextKeys_(new QLabel(this)), weakKeysButton_(new QPushButton(QStringLiteral("苦手なキーを練習"), this))
 {
+    // The keys to practise next beside the keyboard, so that the tab is no taller for them, and the
+    // button that practises them beside their title.
+    auto* title = new QHBoxLayout;
+    title->addWidget(new QLabel(QStringLiteral("<b>次に練習するキー</b>"), this));
+    title->addStretch(1);
+    title->addWidget(weakKeysButton_);
+    auto* next = new QVBoxLayout;
+    next->addLayout(title);
+    next->addWidget(nextKeys_);
+    next->addStretch(1);
+    auto* top = new QHBoxLayout;
+    top->addStretch(1);
+    top->addWidget(map_);
+    top->addSpacing(12);
+    top->addLayout(next);
+    top->addStretch(1);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(map_, 0, Qt::AlignHCenter);
+    layout->addLayout(top);
+    // The settings dialog's miss map counts from Korvex.bin in its own way; say why the two differ.
+    auto* counting =
+        new QLabel(QStringLiteral("ミスは打つべきキーに数えます（「A」で「S」を押すと「A」のミス）。"
+                                  "設定画面のミスマップは Korvex.bin の数え方（テキスト練習のミスは押したキー、"
+                                  "打鍵は表示と入力の両方）なので、値が違うことがあります。"),
+                   this);
+    counting->setObjectName(QStringLiteral("countingLegend"));
+    counting->setWordWrap(true);
+    layout->addWidget(counting);
     layout->addWidget(chart_, 1);
+    nextKeys_->setTextFormat(Qt::RichText);
+    nextKeys_->setToolTip(QStringLiteral("この期間のミス率（ミス / 打鍵）と、キーが出てから打つまでの平均時間。"
+                                         "▲ は前の期間より悪く、▼ は良くなった差です"));
+    weakKeysButton_->setVisible(false);
+    connect(weakKeysButton_, &QPushButton::clicked, this, [this] {
+        if (weakKeysAction_) weakKeysAction_();
+    });
     chart_->SetAxes({QStringLiteral("%"), true, 100}, {});
     connect(map_, &KeyMissMap::keySelected, this, &KeyProgressPanel::ShowKey);
     ShowKey(-1);
+    ShowNextKeys({}, {});
+}
+
+void KeyProgressPanel::SetWeakKeysAction(std::function<void()> action)
+{
+    weakKeysAction_ = std::move(action);
+    weakKeysButton_->setVisible(static_cast<bool>(weakKeysAction_));
 }
 
 void KeyProgressPanel::ShowSpan(history::Span span, history::Span before)
@@ -55,16 +111,49 @@ void KeyProgressPanel::showEvent(QShowEvent* event)
 void KeyProgressPanel::ReadSpan()
 {
     spanRead_ = true;
-    std::vector<history::KeyMissRatio> ratios;
+    std::vector<history::KeyTally> now;
+    std::vector<history::KeyTally> earlier;
     if (store_) {
-        const auto now = store_->KeyTotals(history::Program::Korvex, span_.fromUtc, span_.toUtc);
-        const auto earlier = before_.toUtc > before_.fromUtc
-                                 ? store_->KeyTotals(history::Program::Korvex, before_.fromUtc, before_.toUtc)
-                                 : std::vector<history::KeyTally>{};
-        ratios = history::KeyMissRatios(now, earlier);
+        now = store_->KeyTotals(history::Program::Korvex, span_.fromUtc, span_.toUtc);
+        if (before_.toUtc > before_.fromUtc)
+            earlier = store_->KeyTotals(history::Program::Korvex, before_.fromUtc, before_.toUtc);
     }
-    map_->SetRatios(ratios);
+    map_->SetRatios(history::KeyMissRatios(now, earlier));
+    ShowNextKeys(now, earlier);
     ShowKey(map_->selectedKey());
+}
+
+// The keys the weak-key lesson weighs heaviest, with their miss ratio and time to press; the change
+// where the key had enough trials in the span before as well.
+void KeyProgressPanel::ShowNextKeys(const std::vector<history::KeyTally>& span,
+                                    const std::vector<history::KeyTally>& before)
+{
+    const std::vector<KeyWeight> weakest = WeakestKeys(span);
+    if (weakest.empty()) {
+        nextKeys_->setText(
+            QStringLiteral("この期間に %1 回以上打ったキーはまだありません").arg(history::kMinKeyTrials));
+        return;
+    }
+    // A line a key, no heading: the tab is no taller than the keyboard beside it at any scale.
+    QString rows;
+    for (const KeyWeight& key : weakest) {
+        QString ratio = QString::number(key.missRatio * 100, 'f', 1) + QStringLiteral(" %");
+        QString time = TimeText(key.meanPressMs);
+        const auto earlier = std::find_if(before.begin(), before.end(),
+                                          [&](const history::KeyTally& tally) { return tally.key == key.code; });
+        if (earlier != before.end() && earlier->trials >= history::kMinKeyTrials) {
+            const double earlierRatio = history::MissRatio(earlier->trials, earlier->misses);
+            ratio += QStringLiteral(" ") + ChangeText((key.missRatio - earlierRatio) * 100, 1);
+            if (key.meanPressMs > 0 && earlier->pressMs > 0)
+                time += QStringLiteral(" ") +
+                        ChangeText(key.meanPressMs - static_cast<double>(earlier->pressMs) / earlier->trials, 0);
+        }
+        rows += QStringLiteral("<tr><td align=\"center\"><b>%1</b></td><td align=\"right\">&nbsp;&nbsp;%2</td>"
+                               "<td align=\"right\">&nbsp;&nbsp;%3</td></tr>")
+                    .arg(QString(QChar::fromLatin1(key.key)).toHtmlEscaped(), ratio, time);
+    }
+    nextKeys_->setText(QStringLiteral("<table cellspacing=\"0\" cellpadding=\"0\">") + rows +
+                       QStringLiteral("</table>"));
 }
 
 void KeyProgressPanel::ShowKey(int code)

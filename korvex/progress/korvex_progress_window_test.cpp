@@ -12,7 +12,10 @@
 #include "trainer_testing/application_environment.h"
 #include "trainer_testing/only_window.h"
 
+#include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTabWidget>
 
 #include <gtest/gtest.h>
@@ -94,7 +97,7 @@ TEST_F(KorvexProgressWindowTest, TheKeyboardFollowsTheSpanAndComparesItWithTheOn
     progress->ShowLastDays(7);
     ShowKeyboardTab();
     EXPECT_EQ(panel->Map()->KeyFigures(kKeyA),
-              QStringLiteral("A: ミス 12 / 打鍵 40 = 30.0 %（前の期間 5.0 %、悪くなった）"));
+              QStringLiteral("A: ミス 12 / 打鍵 52 = 23.1 %（前の期間 4.8 %、悪くなった）"));
     struct Case {
         int days;
         int key;
@@ -102,10 +105,11 @@ TEST_F(KorvexProgressWindowTest, TheKeyboardFollowsTheSpanAndComparesItWithTheOn
     };
     const Case cases[] = {
         // 30 days hold all four runs; the 30 days before hold none.
-        {30, kKeyA, QStringLiteral("A: ミス 14 / 打鍵 80 = 17.5 %")},
-        {7, kKeyA, QStringLiteral("A: ミス 12 / 打鍵 40 = 30.0 %（前の期間 5.0 %、悪くなった）")},
-        {7, kKeyJ, QStringLiteral("J: ミス 0 / 打鍵 40 = 0.0 %（前の期間 20.0 %、良くなった）")},
-        {0, kKeyJ, QStringLiteral("J: ミス 8 / 打鍵 80 = 10.0 %")},
+        // A miss ratio counts every keystroke of the key: misses / (hits + misses).
+        {30, kKeyA, QStringLiteral("A: ミス 14 / 打鍵 94 = 14.9 %")},
+        {7, kKeyA, QStringLiteral("A: ミス 12 / 打鍵 52 = 23.1 %（前の期間 4.8 %、悪くなった）")},
+        {7, kKeyJ, QStringLiteral("J: ミス 0 / 打鍵 40 = 0.0 %（前の期間 16.7 %、良くなった）")},
+        {0, kKeyJ, QStringLiteral("J: ミス 8 / 打鍵 88 = 9.1 %")},
     };
     for (const Case& c : cases) {
         progress->ShowLastDays(c.days);
@@ -128,14 +132,134 @@ TEST_F(KorvexProgressWindowTest, AClickOnAKeyChartsItsMissRatioPerDay)
     const QPointF yesterday = chart.PointPosition(0, 1);
     SendMouse(chart, QEvent::MouseMove, yesterday);
     EXPECT_TRUE(chart.HoverText().contains(QStringLiteral("「A」のミス率"))) << chart.HoverText().toStdString();
-    EXPECT_TRUE(chart.HoverText().contains(QStringLiteral("40.0"))) << chart.HoverText().toStdString();
+    EXPECT_TRUE(chart.HoverText().contains(QStringLiteral("28.6"))) << chart.HoverText().toStdString(); // 8 of 28
 
     // The earlier days come in with the wider span; the key stays chosen.
     progress->ShowLastDays(0);
     EXPECT_EQ(map.selectedKey(), kKeyA);
     SendMouse(chart, QEvent::MouseMove, chart.PointPosition(0, 0));
-    EXPECT_TRUE(chart.HoverText().contains(QStringLiteral("5.0"))) << chart.HoverText().toStdString();
+    EXPECT_TRUE(chart.HoverText().contains(QStringLiteral("4.8"))) << chart.HoverText().toStdString(); // 1 of 21
     EXPECT_LT(chart.PointPosition(0, 0).x(), chart.PointPosition(0, 3).x());
+}
+
+// Rows stored before slips were kept by key: a lesson's "H" → "J" and a text run's "h" → "j" are one
+// slip; the merge happens before the ten are cut, so a slip made of many small rows still shows.
+TEST_F(KorvexProgressWindowTest, OneSlipStoredAsCaptionsAndAsCharactersIsOneLine)
+{
+    {
+        history::OpenResult opened =
+            history::HistoryStore::Open(folder.File(history::kHistoryFileName), history::OpenMode::ReadWrite);
+        ASSERT_TRUE(opened.store);
+        history::Run lesson = RunWith(std::time(nullptr) - kDay, 2, 0);
+        lesson.kind = history::RunKind::Lesson;
+        lesson.confusions = {{"H", "J", 2}, {"A", "a", 1}};
+        history::Run text = RunWith(std::time(nullptr) - kDay, 1, 0);
+        text.confusions = {{"h", "j", 1}, {"+", ":", 1}};
+        for (char c = 'b'; c < 'n'; ++c) text.confusions.push_back({std::string(1, c), "x", 2}); // 12 others
+        ASSERT_TRUE(opened.store->Add(lesson).ok());
+        ASSERT_TRUE(opened.store->Add(text).ok());
+    }
+    Open();
+    const QStringList lines = progress->ConfusionLines();
+    ASSERT_EQ(lines.size(), 10);
+    EXPECT_EQ(lines.front().toStdString(), "「H」を押すところで「J」: 3 回");
+    EXPECT_EQ(lines.filter(QStringLiteral("で「J」")).size(), 1) << lines.join('\n').toStdString();
+    EXPECT_EQ(lines[1].toStdString(), "「B」を押すところで「X」: 2 回");
+}
+
+// The weak-key lesson's runs count where the form-position lesson's do: in the runs, the totals,
+// the keyboard and the export, with their own kind.
+TEST_F(KorvexProgressWindowTest, WeakKeyLessonsShowWithTheLessons)
+{
+    {
+        history::OpenResult opened =
+            history::HistoryStore::Open(folder.File(history::kHistoryFileName), history::OpenMode::ReadWrite);
+        ASSERT_TRUE(opened.store);
+        history::Run weak = RunWith(std::time(nullptr) - kDay, 5, 0);
+        weak.kind = history::RunKind::WeakLesson;
+        weak.name = "苦手キー練習";
+        history::Run lesson = RunWith(std::time(nullptr) - 2 * kDay, 1, 0);
+        lesson.kind = history::RunKind::Lesson;
+        ASSERT_TRUE(opened.store->Add(weak).ok());
+        ASSERT_TRUE(opened.store->Add(lesson).ok());
+    }
+    Open();
+    progress->ShowLastDays(7);
+    ASSERT_EQ(progress->ShownRuns().size(), 2u);
+    EXPECT_EQ(progress->ShownRuns()[1].kind, history::RunKind::WeakLesson);
+    EXPECT_TRUE(progress->TotalsLine().startsWith(QStringLiteral("2 回"))) << progress->TotalsLine().toStdString();
+    ShowKeyboardTab();
+    EXPECT_EQ(panel->Map()->KeyFigures(kKeyA), QStringLiteral("A: ミス 6 / 打鍵 46 = 13.0 %"));
+
+    const std::string csv = folder.File("runs.csv");
+    std::string error;
+    ASSERT_TRUE(progress->ExportCsv(csv, error)) << error;
+    const std::string written = trainer_testing::ReadFileBytes(csv);
+    EXPECT_NE(written.find(",korvex,lesson,"), std::string::npos) << written;
+    EXPECT_NE(written.find(",korvex,weak,苦手キー練習,"), std::string::npos) << written;
+}
+
+// Tab reaches the keyboard on its tab, and Enter there charts the key framed as a click does.
+TEST_F(KorvexProgressWindowTest, TheKeyboardIsReachedByTabAndChartsAKeyByEnter)
+{
+    WriteHistory();
+    Open();
+    ShowKeyboardTab();
+    KeyMissMap& map = *panel->Map();
+    QWidget* next = window.get();
+    for (int i = 0; i < 50 && next != &map; ++i) next = next->nextInFocusChain();
+    ASSERT_EQ(next, &map);
+    EXPECT_TRUE(map.focusPolicy() & Qt::TabFocus);
+
+    map.setFocus(Qt::TabFocusReason);
+    for (Qt::Key key : {Qt::Key_Right, Qt::Key_Left, Qt::Key_Return}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(&map, &press);
+    }
+    EXPECT_EQ(map.selectedKey(), kKeyA);
+    progress::TimeChart& chart = *panel->KeyChart();
+    SendMouse(chart, QEvent::MouseMove, chart.PointPosition(0, 0));
+    EXPECT_TRUE(chart.HoverText().contains(QStringLiteral("「A」のミス率"))) << chart.HoverText().toStdString();
+}
+
+TEST_F(KorvexProgressWindowTest, TheKeysToPractiseNextComeWeakestFirstWithTheirChange)
+{
+    WriteHistory();
+    Open();
+    ShowKeyboardTab();
+    progress->ShowLastDays(7);
+    // A: 12 misses and 40 trials, 4.8 % before; J: none, 16.7 % before. No other key has 20 trials.
+    const QString text = panel->NextKeys()->text();
+    const qsizetype a = text.indexOf(QStringLiteral("<b>A</b>"));
+    const qsizetype j = text.indexOf(QStringLiteral("<b>J</b>"));
+    ASSERT_GE(a, 0) << text.toStdString();
+    EXPECT_GT(j, a) << text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("<tr>")), 2);
+    // Worse and better marked as the keyboard marks them.
+    EXPECT_TRUE(text.indexOf(QStringLiteral("23.1 % ▲18.3")) > a) << text.toStdString();
+    EXPECT_TRUE(text.indexOf(QStringLiteral("0.0 % ▼16.7")) > j) << text.toStdString();
+
+    progress->ShowLastDays(0); // all time: nothing before to compare with
+    const QString allTime = panel->NextKeys()->text();
+    EXPECT_TRUE(allTime.contains(QStringLiteral("14.9 %"))); // A: 14 of 94 keystrokes
+    EXPECT_FALSE(allTime.contains(QStringLiteral("▲")) || allTime.contains(QStringLiteral("▼")));
+}
+
+TEST_F(KorvexProgressWindowTest, TheButtonPractisesTheWeakKeysWhereTheWindowWasOpened)
+{
+    Open();
+    ShowKeyboardTab();
+    EXPECT_FALSE(panel->WeakKeysButton()->isVisible()); // no trainer to practise in
+    EXPECT_TRUE(panel->NextKeys()->text().contains(QStringLiteral("20 回以上打ったキーはまだありません")));
+    int asked = 0;
+    window.reset(ShowProgressWindow(folder.path().string(), nullptr, [&asked] { ++asked; }));
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    panel = window->findChild<KeyProgressPanel*>();
+    ShowKeyboardTab();
+    ASSERT_TRUE(panel->WeakKeysButton()->isVisible());
+    EXPECT_EQ(panel->WeakKeysButton()->text(), QStringLiteral("苦手なキーを練習"));
+    panel->WeakKeysButton()->click();
+    EXPECT_EQ(asked, 1);
 }
 
 TEST_F(KorvexProgressWindowTest, WithoutAHistoryTheKeyboardShowsNoTrials)

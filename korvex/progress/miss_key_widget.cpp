@@ -8,6 +8,7 @@ namespace {
 
 constexpr qreal kMarkSize = 9;
 constexpr int kSelectedFrameWidth = 2;
+constexpr int kFocusFrameInset = 4; // inside the bevel, clear of the selection frame
 
 } // namespace
 
@@ -48,6 +49,17 @@ void MissKeyWidget::SetSelected(bool selected)
     update();
 }
 
+void MissKeyWidget::SetFocused(bool focused)
+{
+    focused_ = focused;
+    update();
+}
+
+QRect MissKeyWidget::FocusFrame() const
+{
+    return rect().adjusted(kFocusFrameInset, kFocusFrameInset, -kFocusFrameInset, -kFocusFrameInset);
+}
+
 QRectF MissKeyWidget::MarkArea() const { return QRectF(width() - 2 - kMarkSize, 2, kMarkSize, kMarkSize * 0.8); }
 
 void MissKeyWidget::paintEvent(QPaintEvent* event)
@@ -55,6 +67,13 @@ void MissKeyWidget::paintEvent(QPaintEvent* event)
     PanelWidget::paintEvent(event);
     QPainter painter(this);
     DrawChangeMark(painter, MarkArea(), change_);
+    if (focused_) {
+        QPen dashes(kFocusFrameColor, 2, Qt::DashLine);
+        dashes.setDashPattern({1.5, 1.5});
+        painter.setPen(dashes);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(FocusFrame()).adjusted(1, 1, -1, -1));
+    }
     if (!selected_) return;
     const QRect r = rect();
     const int w = kSelectedFrameWidth;

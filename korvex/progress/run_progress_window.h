@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 class QWidget;
@@ -12,10 +13,11 @@ void FitKorvexDesktop();
 
 // Opens the history of the practice folder (empty: the current directory) read-only, shows the
 // progress window with the keyboard tab and returns when the learner has closed it, with the
-// message loop's exit code. The application is made and fitted to the desktop before.
-int RunProgressWindow(const std::string& folder);
+// message loop's exit code. The application is made and fitted to the desktop before. The
+// per-key tab's button "苦手なキーを練習" calls `onWeakKeys` (no button without it).
+int RunProgressWindow(const std::string& folder, std::function<void()> onWeakKeys = {});
 
 // The same window beside the trainer: shown at once, not modal, deleted when closed.
-QWidget* ShowProgressWindow(const std::string& folder, QWidget* parent);
+QWidget* ShowProgressWindow(const std::string& folder, QWidget* parent, std::function<void()> onWeakKeys = {});
 
 } // namespace korvex

@@ -2,6 +2,7 @@
 #include "common/qt/display_check.h"
 #include "file_layer.h"
 #include "korvex_app.h"
+#include "lesson_requests.h"
 #include "practice_folder.h"
 #include "qt_platform.h"
 #include "common/qt/quit_signals.h"
@@ -9,6 +10,8 @@
 #include "start_hook.h"
 
 #include <QApplication>
+#include <QProcess>
+#include <QTimer>
 
 #include <clocale>
 #include <cstdio>
@@ -23,13 +26,31 @@ struct WindowsOfTheForms {
     ~WindowsOfTheForms() { platform.DestroyWindows(); }
 };
 
+// The weak-key lesson asked for from outside the main window (the command line, another copy, the
+// progress window): the window comes forward and the lesson begins from the event loop, unless a
+// run, a lesson or a dialog is on.
+void BeginWeakKeyLesson(korvex::QtPlatform& platform, korvex::TKorvelle& korvelle)
+{
+    if (QWidget* window = platform.mainWindow()) {
+        if (window->isMinimized()) window->showNormal();
+        window->raise();
+        window->activateWindow();
+    }
+    // A timer, not a posted call: the lesson's nested loop inside a posted call would hold back
+    // Qt's other posted events, the window's repaints among them, until the lesson ends.
+    QTimer::singleShot(1, platform.mainWindow(), [&korvelle] {
+        if (!QApplication::activeModalWidget()) korvelle.StartWeakKeyLesson();
+    });
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
     const korvex::CommandLine commandLine = korvex::ParseCommandLine(argc, argv);
     if (commandLine.action != korvex::CommandLine::Action::Run &&
-        commandLine.action != korvex::CommandLine::Action::Progress)
+        commandLine.action != korvex::CommandLine::Action::Progress &&
+        commandLine.action != korvex::CommandLine::Action::WeakKeys)
         return korvex::AnswerOnTerminal(commandLine);
     // Without a display Qt would abort with a page of plugin help; one line says what is wrong.
     if (!trainers::CheckDisplay("korvex")) return 1;
@@ -42,7 +63,13 @@ int main(int argc, char* argv[])
         // The trainer's own program to the desktop: its name, entry, icon and Japanese dialogs.
         QApplication application(argc, argv);
         korvex::FitKorvexDesktop();
-        return korvex::RunProgressWindow(folder.string());
+        // Its button begins the lesson in a Korvex on the folder: a new one, or through it the one
+        // that works there already.
+        const QStringList weakKeys{QStringLiteral("--weak-keys"), QStringLiteral("--folder"),
+                                   QString::fromStdString(folder.string())};
+        return korvex::RunProgressWindow(folder.string(), [weakKeys] {
+            QProcess::startDetached(QCoreApplication::applicationFilePath(), weakKeys);
+        });
     }
 
     QApplication application(argc, argv);
@@ -76,6 +103,10 @@ int main(int argc, char* argv[])
     // A second copy would load the record of the first and overwrite it.
     const korvex::FolderLock lock(korvex::kFolderLockFileName);
     if (lock.state() == korvex::FolderLock::LockState::InUse) {
+        // The copy that works there begins the lesson asked for.
+        if (commandLine.action == korvex::CommandLine::Action::WeakKeys &&
+            korvex::SendWeakKeysRequest(std::filesystem::current_path().string()))
+            return 0;
         platform.ShowMessage("このフォルダではKorvelleがすでに起動しています。");
         return 1;
     }
@@ -86,8 +117,13 @@ int main(int argc, char* argv[])
         korvex::TKorvelle& korvelle = app.korvelle();
         const std::string here = std::filesystem::current_path().string(); // the practice folder
         korvelle.KeepHistoryIn(here + "/" + history::kHistoryFileName);
-        korvelle.onProgressKey = [&platform, here] { korvex::ShowProgressWindow(here, platform.mainWindow()); };
+        const auto beginWeakKeys = [&platform, &korvelle] { BeginWeakKeyLesson(platform, korvelle); };
+        korvelle.onProgressKey = [&platform, here, beginWeakKeys] {
+            korvex::ShowProgressWindow(here, platform.mainWindow(), beginWeakKeys);
+        };
         platform.ShowMainWindow(korvelle.form);
+        const korvex::LessonRequestServer requests(here, beginWeakKeys);
+        if (commandLine.action == korvex::CommandLine::Action::WeakKeys) beginWeakKeys();
         korvex::AtStart(korvelle.form);
         if (!quitBySignal) QApplication::exec();
         // After the exit button the window is closed already.

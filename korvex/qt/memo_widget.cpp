@@ -4,6 +4,7 @@
 
 #include <QFontMetrics>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -33,7 +34,27 @@ MemoWidget::MemoWidget(Component& component, const Font& formFont, QWidget* pare
 void MemoWidget::Refresh()
 {
     ApplyCommonProperties(*this, component_);
+    font_ = ToQFont(component_.font(), formFont_);
+    // The frame looks the same until the memo is enabled or disabled: a new caret or text repaints
+    // the inside alone.
+    if (isEnabled() == frameEnabled_) {
+        update(contentsRect());
+        return;
+    }
+    frameEnabled_ = isEnabled();
     update();
+}
+
+const QTextLine& MemoWidget::LaidOutLine(const QString& shown)
+{
+    if (!layout_ || layout_->text() != shown || layout_->font() != font_) {
+        layout_ = std::make_unique<QTextLayout>(shown, font_);
+        layout_->beginLayout();
+        line_ = layout_->createLine();
+        if (line_.isValid()) line_.setNumColumns(static_cast<int>(shown.size()));
+        layout_->endLayout();
+    }
+    return line_;
 }
 
 QString MemoWidget::shownLine() const
@@ -46,11 +67,12 @@ QString MemoWidget::shownLine() const
 
 QRect MemoWidget::textArea() const { return contentsRect().adjusted(2, 0, -2, 0); }
 
-QFont MemoWidget::textFont() const { return ToQFont(component_.font(), formFont_); }
+QFont MemoWidget::textFont() const { return font_; }
 
 void MemoWidget::paintEvent(QPaintEvent* event)
 {
-    QFrame::paintEvent(event);
+    // The frame lies outside the contents; a repaint of the inside leaves it as it is.
+    if (!contentsRect().contains(event->rect())) QFrame::paintEvent(event);
     QPainter painter(this);
     const QRect area = textArea();
     // A memo left at the default colour is an edit field, which has the window's colour.
@@ -59,21 +81,27 @@ void MemoWidget::paintEvent(QPaintEvent* event)
                      colour == kButtonFaceColour ? ClassicColour(SystemColour::Window) : ToQColor(colour));
     painter.setClipRect(area);
 
-    const QFont font = textFont();
-    painter.setFont(font);
-    const QFontMetrics metrics(font);
+    const QFontMetrics metrics(font_);
     const std::string& text = component_.text();
     const MemoLine line = LineAtCaret(text, component_.caret());
     const QString before = QString::fromStdString(text.substr(
         static_cast<std::size_t>(line.begin), static_cast<std::size_t>(std::max(component_.caret() - line.begin, 0))));
     const QString shown = shownLine();
+    const QTextLine& laidOut = LaidOutLine(shown);
 
     // Scroll sideways only as far as needed to keep the caret in the view.
-    const int caretX = metrics.horizontalAdvance(before);
+    const bool onTheLine = laidOut.isValid() && shown.startsWith(before);
+    const int caretX =
+        onTheLine ? qRound(laidOut.cursorToX(static_cast<int>(before.size()))) : metrics.horizontalAdvance(before);
     const int scroll = std::max(0, caretX + 2 - area.width());
     const int baseline = area.top() + (area.height() + metrics.ascent() - metrics.descent()) / 2;
     painter.setPen(FontColour(component_.font(), formFont_));
-    painter.drawText(area.left() - scroll, baseline, shown);
+    if (laidOut.isValid()) {
+        laidOut.draw(&painter, QPointF(area.left() - scroll, baseline - laidOut.ascent()));
+    } else {
+        painter.setFont(font_);
+        painter.drawText(area.left() - scroll, baseline, shown);
+    }
 
     if (hasFocus()) {
         const int x = area.left() - scroll + caretX;

@@ -2,8 +2,11 @@
 
 #include "component_view.h"
 
+#include <QFont>
 #include <QFrame>
+#include <QTextLayout>
 
+#include <memory>
 #include <string_view>
 
 namespace korvex {
@@ -36,8 +39,16 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    // The shown line laid out once: a key moves the caret along it, and only a new line (or font)
+    // is shaped again.
+    const QTextLine& LaidOutLine(const QString& shown);
+
     Component& component_;
     const Font& formFont_;
+    QFont font_;               // the text's, made again when the component changes
+    bool frameEnabled_ = true; // the state the frame was last drawn in
+    std::unique_ptr<QTextLayout> layout_;
+    QTextLine line_;
 };
 
 } // namespace korvex

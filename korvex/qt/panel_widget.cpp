@@ -3,6 +3,7 @@
 #include "qt_look.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace korvex {
@@ -31,11 +32,16 @@ void DrawBevel(QPainter& painter, QRect& rect, Bevel bevel, int width)
     }
 }
 
+// Whether two fonts draw a caption at the same width: the colour does not change it.
+bool SameShape(const Font& a, const Font& b) { return a.face == b.face && a.pixels == b.pixels && a.bold == b.bold; }
+
 } // namespace
 
 PanelWidget::PanelWidget(Component& component, const Font& formFont, QWidget* parent)
     : QWidget(parent), component_(component), formFont_(formFont)
 {
+    // The face fills every pixel: nothing beneath it is painted first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     ApplyGeometry(*this, component_);
     Refresh();
 }
@@ -47,7 +53,7 @@ void PanelWidget::Refresh()
     update();
 }
 
-void PanelWidget::paintEvent(QPaintEvent*)
+void PanelWidget::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     QRect rect = this->rect();
@@ -64,12 +70,48 @@ void PanelWidget::paintEvent(QPaintEvent*)
         rect.adjust(component_.borderWidth, component_.borderWidth, -component_.borderWidth, -component_.borderWidth);
     DrawBevel(painter, rect, component_.innerBevel, component_.bevelWidth);
 
-    if (component_.caption().empty()) return;
-    painter.setFont(captionFont());
+    // A caption stays inside its rectangle (a glyph's ink may reach a pixel or two beyond the
+    // advances that fit): a repaint of the outer edge alone, where a neighbour overlaps, leaves it.
+    constexpr int kInkMargin = 2;
+    const QRect inked = captionRect().adjusted(-kInkMargin, -kInkMargin, kInkMargin, kInkMargin);
+    if (component_.caption().empty() || !event->rect().intersects(inked)) return;
+    const FittedCaption& fitted = Fitted();
+    painter.setFont(fitted.qfont);
     painter.setPen(isEnabled() ? FontColour(component_.font(), formFont_) : ClassicColour(SystemColour::GrayText));
     int flags = Qt::AlignCenter;
     if (component_.wordWrap) flags |= Qt::TextWordWrap;
-    painter.drawText(captionRect(), flags, QString::fromStdString(component_.caption()));
+    painter.drawText(captionRect(), flags, fitted.text);
+}
+
+void PanelWidget::resizeEvent(QResizeEvent* event)
+{
+    fitted_.width = -1;
+    QWidget::resizeEvent(event);
+}
+
+const PanelWidget::FittedCaption& PanelWidget::Fitted() const
+{
+    constexpr std::size_t kMaxFittedCaptions = 256;
+    // A control without a face of its own takes the form's font.
+    const Font& font = component_.font().face.empty() ? formFont_ : component_.font();
+    const int width = captionRect().width();
+    if (fitted_.width == width && fitted_.caption == component_.caption() && SameShape(fitted_.font, font))
+        return fitted_;
+    if (fitted_.width != width || !SameShape(fitted_.font, font) || fittedPixels_.size() >= kMaxFittedCaptions)
+        fittedPixels_.clear();
+    fitted_.caption = component_.caption();
+    fitted_.font = font;
+    fitted_.width = width;
+    fitted_.text = QString::fromStdString(fitted_.caption);
+    fitted_.qfont = ToQFont(component_.font(), formFont_);
+    if (component_.wordWrap) return fitted_;
+    if (const auto known = fittedPixels_.find(fitted_.caption); known != fittedPixels_.end()) {
+        fitted_.qfont.setPixelSize(known->second);
+        return fitted_;
+    }
+    fitted_.qfont = FitFontToWidth(fitted_.qfont, fitted_.text, width);
+    fittedPixels_.emplace(fitted_.caption, fitted_.qfont.pixelSize());
+    return fitted_;
 }
 
 QRect PanelWidget::captionRect() const
@@ -80,12 +122,7 @@ QRect PanelWidget::captionRect() const
     return rect().adjusted(inset, inset, -inset, -inset);
 }
 
-QFont PanelWidget::captionFont() const
-{
-    const QFont font = ToQFont(component_.font(), formFont_);
-    if (component_.wordWrap) return font;
-    return FitFontToWidth(font, QString::fromStdString(component_.caption()), captionRect().width());
-}
+QFont PanelWidget::captionFont() const { return Fitted().qfont; }
 
 void PanelWidget::mousePressEvent(QMouseEvent* event) { pressed_ = event->button() == Qt::LeftButton; }
 

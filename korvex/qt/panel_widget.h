@@ -2,7 +2,12 @@
 
 #include "component_view.h"
 
+#include <QFont>
+#include <QString>
 #include <QWidget>
+
+#include <string>
+#include <unordered_map>
 
 namespace korvex {
 
@@ -21,13 +26,29 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
+    // The caption as drawn and the font fitted to it, kept until the caption, the font or the size
+    // changes: fitting measures the text once for every pixel size it tries. The pixel sizes that
+    // fitted the captions shown before are kept too, for the same font and width: a display that
+    // names the next key shows a few dozen captions over and over.
+    struct FittedCaption {
+        std::string caption;
+        Font font;
+        int width = -1;
+        QString text;
+        QFont qfont;
+    };
+    const FittedCaption& Fitted() const;
+
     Component& component_;
     const Font& formFont_;
+    mutable FittedCaption fitted_;
+    mutable std::unordered_map<std::string, int> fittedPixels_; // by caption, for fitted_'s font and width
     bool pressed_ = false;
 };
 

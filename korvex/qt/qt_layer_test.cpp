@@ -686,5 +686,28 @@ TEST(KorvexFileDialogTest, TheTextOpenDialogIsQtsOwnInJapanese)
     EXPECT_EQ(chosen, std::nullopt); // cancelled
 }
 
+// A message box wears the trainer's classic face, not the desktop's grey.
+TEST(KorvexMessageBoxTest, TheBoxHasTheTrainersFace)
+{
+    QtPlatform platform;
+    QColor window;
+    QImage shot;
+    QTimer learner; // reads the box that opens and closes it
+    QObject::connect(&learner, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            window = box->palette().color(QPalette::Window);
+            shot = box->grab().toImage();
+            box->reject();
+        }
+    });
+    learner.start(10);
+    platform.ShowMessage("ヒストリーに記録できませんでした。");
+    const QColor face = ClassicColour(SystemColour::ButtonFace);
+    ASSERT_NE(face, QColor(0xEF, 0xEF, 0xEF));
+    EXPECT_EQ(window, face);
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_EQ(shot.pixelColor(1, 1), face);
+}
+
 } // namespace
 } // namespace korvex

@@ -1,5 +1,7 @@
 #include "qt_platform.h"
 
+#include "qt_look.h"
+
 #include "common/qt/japanese_file_dialog.h"
 
 #include <QAbstractEventDispatcher>
@@ -90,6 +92,7 @@ void QtPlatform::ShowMessage(std::string_view text)
                         QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), QMessageBox::Ok,
                         mainWindow_);
         box.setTextFormat(Qt::PlainText);
+        box.setPalette(ClassicPalette()); // a window of its own takes no palette from the main window
         box.exec();
         // A box that a logout took away was not read: the terminal keeps it.
         if (!tellOnTerminal_) return;

@@ -5,6 +5,7 @@
 #include "screen/text_screen.h"
 
 #include <algorithm>
+#include <system_error>
 #include <tuple>
 #include <utility>
 
@@ -29,14 +30,40 @@ std::string TypedText(int typed) { return typed == ' ' ? "スペース" : std::s
 
 void RunHistory::KeepIn(const std::string& path, const std::string& bestLogPath)
 {
-    // Bests the run being kept has already logged come in as that run, not as imported points.
+    WaitForImport(); // reads the names
+    path_ = path;
+    bestLogPath_ = bestLogPath;
+    // Bests the run being kept has already logged come in as that run, not as imported points. After
+    // an import at start the history holds zekutext's runs, and none is due.
     keeper_ =
         history::HistoryKeeper(path, [bestLogPath](const history::HistoryStore& store, const history::Run& first) {
             return history::BestsToImport(store, bestLogPath, first.startUtc);
         });
 }
 
-void RunHistory::BeginRun() { confusions_.clear(); }
+void RunHistory::ImportBestsAtStart(std::int64_t beforeUtc, std::function<void(history::ImportStep)> onStep)
+{
+    if (!keeper_.keeps() || import_.joinable()) return;
+    try {
+        import_ = std::thread([this, beforeUtc, onStep = std::move(onStep)] {
+            imported_ = history::ImportIntoNewHistory(path_, bestLogPath_, beforeUtc, onStep);
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had: the first run brings the bests.
+    }
+}
+
+std::size_t RunHistory::WaitForImport()
+{
+    if (import_.joinable()) import_.join();
+    return imported_;
+}
+
+void RunHistory::BeginRun()
+{
+    confusions_.clear();
+    keeper_.Prepare(); // the first run's end then costs what a later one does
+}
 
 void RunHistory::CountMiss(const char* line, int cell, int typed)
 {

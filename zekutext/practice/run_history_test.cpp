@@ -1,10 +1,14 @@
 #include "history/history_store.h"
 #include "practice/testing/program_fixture.h"
 
+#include "trainer_testing/failing_steps.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -189,6 +193,122 @@ TEST_F(RunHistoryTest, AHistoryMadeWithoutTheOlderBestsGetsThemWithTheFirstRun)
     EXPECT_EQ(runs[0].name, "zeku002.zkt");
     EXPECT_FALSE(runs[1].imported);
     EXPECT_TRUE(problems.empty());
+}
+
+// Three bests of years ago as the log keeps them, the last after the clock's now (2001-03-09 22:56).
+constexpr const char* kOlderBests = "01/03/07 20:00:00 zeku002.zkt  450\x8E\x9A 236.4\x8E\x9A\r\n"
+                                    "01/03/08 21:00:00 zeku001.zkt  300\x8E\x9A 240.0\x8E\x9A\r\n"
+                                    "01/03/10 08:00:00 zeku001.zkt  300\x8E\x9A 250.0\x8E\x9A\r\n";
+
+std::vector<std::string> FolderNames(const std::filesystem::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A folder without a history has the older bests at start, before any run; the first run then adds
+// itself only.
+TEST_F(RunHistoryTest, TheOlderBestsComeAtStartAndNotAgainWithTheFirstRun)
+{
+    dir.Write(kBestLogName, kOlderBests);
+    KeepHistory();
+    program.InitPracticeData();
+    program.history.ImportBestsAtStart(program.totals.runStart);
+    EXPECT_EQ(program.history.WaitForImport(), 2u);
+    std::vector<history::Run> runs = StoredRuns();
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_TRUE(runs[0].imported && runs[1].imported);
+    EXPECT_EQ(runs[0].name, "zeku002.zkt");
+    EXPECT_EQ(runs[1].startUtc, LocalTime(2001, 3, 8, 21, 0, 0));
+
+    TypeARunWithMisses();
+    runs = StoredRuns();
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_FALSE(runs[2].imported);
+    EXPECT_EQ(runs[2].misses, 3);
+    EXPECT_TRUE(problems.empty());
+    EXPECT_FALSE(dir.Exists(std::string(history::kHistoryFileName) + ".import"));
+}
+
+// What is at the history's name already is not read at start, nor anything made beside it: the
+// first run brings the bests to a history that has none of zekutext's runs.
+TEST_F(RunHistoryTest, AFolderWithAHistoryIsNotReadAtStart)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& file)> make;
+    };
+    const Case cases[] = {
+        {"the other trainer's history",
+         [](const std::string& file) {
+             history::Run run;
+             run.startUtc = 1'000;
+             run.startLocal = history::LocalTimeText(run.startUtc);
+             ASSERT_TRUE(history::HistoryStore::Open(file, history::OpenMode::ReadWrite).store->Add(run).ok());
+         }},
+        {"a FIFO, which an open would wait on",
+         [](const std::string& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }},
+        {"a WAL without its database",
+         [](const std::string& file) { trainer_testing::WriteFileBytes(file + "-wal", "left"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path())) std::filesystem::remove(entry.path());
+        dir.Write(kBestLogName, kOlderBests);
+        c.make(HistoryFile());
+        const std::vector<std::string> before = FolderNames(dir.path());
+        KeepHistory();
+        alarm(20); // a wait ends the test
+        program.history.ImportBestsAtStart(clock.now.seconds);
+        EXPECT_EQ(program.history.WaitForImport(), 0u);
+        alarm(0);
+        EXPECT_EQ(FolderNames(dir.path()), before);
+    }
+}
+
+// The program ends at each step of the import at start; the next start brings the whole import, or
+// finds it whole, and never twice.
+TEST_F(RunHistoryTest, AnImportEndedAtAnyStepIsWholeOrNoneAndTheNextStartBringsIt)
+{
+    dir.Write(kBestLogName, kOlderBests);
+    const std::string made = std::string(history::kHistoryFileName) + ".import";
+    struct Case {
+        history::ImportStep endAt;
+        bool whole; // the import is in place after the end
+    };
+    for (const Case& c : {Case{history::ImportStep::Made, false}, Case{history::ImportStep::Written, false},
+                          Case{history::ImportStep::InPlace, true}}) {
+        SCOPED_TRACE(static_cast<int>(c.endAt));
+        for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(HistoryFile() + suffix);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            trainer_testing::FailingSteps steps;
+            steps.failAtStep = static_cast<int>(c.endAt);
+            KeepHistory();
+            program.history.ImportBestsAtStart(clock.now.seconds, [&steps](history::ImportStep) {
+                if (steps.Fails()) ::_exit(3); // the power goes, the learner kills the program
+            });
+            program.history.WaitForImport();
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3);
+        EXPECT_EQ(dir.Exists(history::kHistoryFileName), c.whole);
+        EXPECT_EQ(StoredRuns().size(), c.whole ? 2u : 0u);
+        EXPECT_EQ(dir.Exists(made), !c.whole) << "what the end left";
+
+        RunHistory next;
+        next.KeepIn(HistoryFile(), (dir.path() / kBestLogName).string());
+        next.ImportBestsAtStart(clock.now.seconds);
+        EXPECT_EQ(next.WaitForImport(), c.whole ? 0u : 2u);
+        EXPECT_EQ(StoredRuns().size(), 2u);
+        EXPECT_FALSE(dir.Exists(made));
+        EXPECT_FALSE(dir.Exists(made + "-wal"));
+    }
 }
 
 // A FIFO at the best log's name is no best log: the run is kept at once and the FIFO left alone.

@@ -44,7 +44,7 @@ QImage DrawAppIconPicture(int size)
 QIcon MakeAppIcon()
 {
     QIcon icon;
-    for (const int size : kAppIconSizes) icon.addPixmap(QPixmap::fromImage(DrawAppIconPicture(size)));
+    for (const int size : kWindowIconSizes) icon.addPixmap(QPixmap::fromImage(DrawAppIconPicture(size)));
     return icon;
 }
 

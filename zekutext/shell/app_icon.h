@@ -5,13 +5,17 @@
 
 namespace zekutext {
 
-// The sizes at which the icon is drawn for the window and the desktop's icon theme.
+// The sizes at which the icon is drawn for the desktop's icon theme.
 inline constexpr int kAppIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+// The sizes the window itself carries: the window manager shows it small, and a desktop that shows
+// it larger takes the installed icon of the entry. Each size is drawn at start and sent to the X
+// server with the window.
+inline constexpr int kWindowIconSizes[] = {16, 22, 24, 32, 48, 64};
 
 // The program's icon, size x size pixels: a key cap with a Z on it.
 QImage DrawAppIconPicture(int size);
 
-// The program's icon at every size of kAppIconSizes.
+// The program's icon at every size of kWindowIconSizes.
 QIcon MakeAppIcon();
 
 } // namespace zekutext

@@ -1,7 +1,6 @@
 #include "main_frame.h"
 
 #include "about_dialog.h"
-#include "app_icon.h"
 #include "frame_size.h"
 #include "run_progress_window.h"
 #include "zekutext_view.h"
@@ -17,7 +16,6 @@ namespace zekutext {
 CMainFrame::CMainFrame() : view_(new CZekutextView(this))
 {
     setCentralWidget(view_);
-    setWindowIcon(MakeAppIcon());
     setContextMenuPolicy(Qt::NoContextMenu);
 
     const QScreen* screen = QGuiApplication::primaryScreen();

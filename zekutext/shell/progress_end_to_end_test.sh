@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The learner's history on a real X display: a folder whose best log holds an older best gets a new
-# history.sqlite3 at the end of the first run, with that best imported first; two runs of a text
+# history.sqlite3 with that best imported as the program starts, before any run; two runs of a text
 # each leave a row, with the character typed in place of the one due; F12 opens the progress window
 # beside the trainer; `zekutext --progress` opens it on its own, as the trainer's program to the task
 # bar, and it shows the history.
@@ -34,9 +34,9 @@ query() { # sql: one answer from the history (nothing while there is none)
     [ -f "$history" ] && sqlite3 -readonly "$history" "$1" 2>/dev/null
 }
 
-wait_for_runs() { # count: runs typed in this test, imported ones not counted
+wait_for_runs() { # count [imported]: runs typed in this test, or with 1 the imported ones
     for _ in $(seq 80); do
-        [ "$(query "SELECT count(*) FROM runs WHERE program = 'zekutext' AND imported = 0")" = "$1" ] && return 0
+        [ "$(query "SELECT count(*) FROM runs WHERE program = 'zekutext' AND imported = ${2:-0}")" = "$1" ] && return 0
         sleep 0.1
     done
     return 1
@@ -47,7 +47,8 @@ if [ -z "$window" ]; then
     fail "no trainer window"
 else
     keys space 1
-    [ ! -e "$history" ] || fail "the history was opened before a run had ended"
+    wait_for_runs 1 1 || fail "the older best was not imported at start"
+    wait_for_runs 0 || fail "a run was kept before one had ended"
     keys a b Return
     wait_for_runs 1 || fail "the first run left no row in the history"
     keys Return a x BackSpace b Return # again, with an x where b is due

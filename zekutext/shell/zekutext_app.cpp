@@ -1,5 +1,6 @@
 #include "zekutext_app.h"
 
+#include "after_first_paint.h"
 #include "app_icon.h"
 #include "common/qt/desktop_fit.h"
 #include "lock_texts.h"
@@ -70,12 +71,15 @@ bool CZekutextApp::InitInstance(const QStringList& arguments)
     }
 
     frame_ = std::make_unique<CMainFrame>();
-    frame_->setWindowIcon(QGuiApplication::windowIcon()); // the installed icon, where there is one
     if (arguments.size() > 1 && !CanOpenDocument(arguments.at(1))) return false;
 
     KeepHistory();
     frame_->setWindowTitle(FromSjis(kWindowTitle));
     frame_->show();
+    // The older bests come into a folder's first history once the window is up, not at the first run's end.
+    new AfterFirstPaint(&frame_->view(), [&program = frame_->view().program()] {
+        program.history.ImportBestsAtStart(program.totals.runStart);
+    });
     return true;
 }
 

@@ -228,4 +228,9 @@ void CZekutextView::timerEvent(QTimerEvent* event)
 // Tab is a key of the learner, not a move to another control.
 bool CZekutextView::focusNextPrevChild(bool) { return false; }
 
+// A full repaint at 4K would cost as much as a screen change, each time the learner comes back to
+// the window.
+void CZekutextView::focusInEvent(QFocusEvent*) {}
+void CZekutextView::focusOutEvent(QFocusEvent*) {}
+
 } // namespace zekutext

@@ -11,6 +11,7 @@
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFocusEvent>
 #include <QThread>
 #include <QGuiApplication>
 #include <QScreen>
@@ -167,6 +168,39 @@ TEST_F(ZekutextViewTest, TabAndShiftTabAreKeysOfTheLearnerNotFocusMoves)
         Press(key, "", modifiers); // any key leaves the title for the menu
         EXPECT_NE(view_->ScreenImage(), title) << key;
     }
+}
+
+// Notes the paints a widget gets.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+// The screen shows no focus: coming back to the window must not redraw all of it, which at 4K held
+// up the next key.
+TEST_F(ZekutextViewTest, GainingOrLosingTheFocusDrawsNothing)
+{
+    StartTyping();
+    QCoreApplication::processEvents();
+    PaintCounter counter;
+    view_->installEventFilter(&counter);
+    for (const QEvent::Type type : {QEvent::FocusOut, QEvent::FocusIn}) {
+        QFocusEvent focus(type, Qt::ActiveWindowFocusReason);
+        QCoreApplication::sendEvent(view_.get(), &focus);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(counter.paints, 0);
+    view_->update(); // the counter sees a repaint that is asked for
+    QCoreApplication::processEvents();
+    EXPECT_EQ(counter.paints, 1);
+    view_->removeEventFilter(&counter);
 }
 
 // The view at window sizes whose line pitch is a whole number of pixels and at odd ones, at the scale

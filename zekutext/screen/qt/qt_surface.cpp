@@ -105,6 +105,16 @@ void QtSurface::FillRaw(const QRect& area, std::uint32_t pixel)
     }
     const auto bytes = static_cast<std::size_t>(area.width()) * sizeof(std::uint32_t);
     std::uint32_t* first = Pixels(area.left(), area.top());
+    if (stride_ == static_cast<qsizetype>(bytes)) {
+        // Whole rows lie one after the other: one fill for the whole band, which the C library
+        // writes at the memory's full speed.
+        const auto pixels = static_cast<std::size_t>(area.width()) * static_cast<std::size_t>(area.height());
+        if (pixel == 0xFFFFFFFFu)
+            std::memset(first, 0xFF, pixels * sizeof(std::uint32_t));
+        else
+            std::fill_n(first, pixels, pixel);
+        return;
+    }
     // White, the colour of most fills, is all ones; other rows are copies of the first.
     if (pixel == 0xFFFFFFFFu)
         std::memset(first, 0xFF, bytes);

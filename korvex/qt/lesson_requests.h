@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <string>
+
+class QLocalServer;
+class QLocalSocket;
+
+namespace korvex {
+
+// Where the Korvex that works in a practice folder takes requests from other copies started on
+// the same folder: a socket in the desktop's runtime folder, named by a hash of the folder's
+// canonical path. Empty without a runtime folder (XDG_RUNTIME_DIR), where no request is handed on.
+QString LessonRequestSocket(const std::string& folder);
+
+// Takes the requests for the copy that holds the folder's lock, while it lives: only from
+// processes of the same user, and only the one word that asks for the weak-key lesson (anything
+// else is ignored). Each request is answered and then handed to `onWeakKeys` from the event loop.
+class LessonRequestServer : public QObject {
+public:
+    LessonRequestServer(const std::string& folder, std::function<void()> onWeakKeys, QObject* parent = nullptr);
+
+    bool listening() const;
+
+private:
+    void Accept();
+    void Read(QLocalSocket* socket);
+
+    QLocalServer* server_;
+    std::function<void()> onWeakKeys_;
+};
+
+// Hands the weak-key lesson to the Korvex that works in the folder; true once it has taken it,
+// false when none answers within `timeoutMs`.
+bool SendWeakKeysRequest(const std::string& folder, int timeoutMs = 3000);
+
+} // namespace korvex
