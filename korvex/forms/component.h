@@ -101,6 +101,7 @@ public:
     const std::string& hint() const { return hint_; }
     void SetHint(std::string text);
     const Font& font() const { return font_; }
+    void SetFont(Font f);
 
     // Memo: its text (lines joined by CR LF) and the caret as a byte offset into it.
     const std::string& text() const { return text_; }

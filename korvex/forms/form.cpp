@@ -44,6 +44,12 @@ void Component::SetHint(std::string text)
     Changed();
 }
 
+void Component::SetFont(Font f)
+{
+    font_ = std::move(f);
+    Changed();
+}
+
 void Component::SetText(std::string t)
 {
     text_ = std::move(t);
