@@ -215,6 +215,24 @@ int AfterFirstCommit(void*, sqlite3* db, const char*, int frames)
     return SQLITE_OK;
 }
 
+// Brings the schema of the open database up to date in one write transaction, checked as the
+// trainers' opening checks it.
+Attempt Upgrade(sqlite3* db)
+{
+    int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return Failure(db, rc);
+    Attempt done;
+    rc = UpgradeSchema(db);
+    if (rc != SQLITE_OK) done = Failure(db, rc);
+    if (rc == SQLITE_OK) done = CheckColumns(db);
+    if (done.rc == SQLITE_OK) {
+        rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) done = Failure(db, rc);
+    }
+    if (done.rc != SQLITE_OK) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return done;
+}
+
 // Opens the file read-write, sets WAL and brings the schema up to date. Reads the header and the
 // schema only, never the whole file, so that a history of years opens as fast as a new one: a file
 // that is no database fails here, damage deeper inside when a statement meets it (SQLITE_CORRUPT).
@@ -239,18 +257,8 @@ Attempt OpenReadWrite(const std::string& path, Connection& connection)
                       newWal ? "PRAGMA synchronous = OFF; PRAGMA foreign_keys = ON"
                              : "PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON",
                       nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return Failure(db, rc);
-    Attempt done;
-    rc = UpgradeSchema(db);
-    if (rc != SQLITE_OK) done = Failure(db, rc);
-    if (rc == SQLITE_OK) done = CheckColumns(db);
-    if (done.rc == SQLITE_OK) {
-        rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK) done = Failure(db, rc);
-    }
-    if (done.rc != SQLITE_OK) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-    return done;
+    return Upgrade(db);
 }
 
 Attempt OpenReadOnly(const std::string& path, Connection& connection)
@@ -273,24 +281,6 @@ Attempt OpenReadOnly(const std::string& path, Connection& connection)
         return older;
     }
     return CheckColumns(db);
-}
-
-// Brings the schema of the open database up to date in one write transaction, checked as the
-// trainers' opening checks it.
-Attempt Upgrade(sqlite3* db)
-{
-    int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return Failure(db, rc);
-    Attempt done;
-    rc = UpgradeSchema(db);
-    if (rc != SQLITE_OK) done = Failure(db, rc);
-    if (rc == SQLITE_OK) done = CheckColumns(db);
-    if (done.rc == SQLITE_OK) {
-        rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK) done = Failure(db, rc);
-    }
-    if (done.rc != SQLITE_OK) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-    return done;
 }
 
 // The history of an older version as a reader finds it when the trainer has not run since the
