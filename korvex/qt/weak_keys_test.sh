@@ -34,14 +34,7 @@ lesson_shown() { # window picture
     [ "${colours:-0}" -ge 8 ]
 }
 
-wait_for_lesson() { # window picture
-    local _
-    for _ in $(seq 100); do
-        lesson_shown "$1" "$2" && return 0
-        sleep 0.1
-    done
-    return 1
-}
+wait_for_lesson() { wait_until 10 lesson_shown "$@"; } # window picture
 
 # Presses a key and Esc into the window until a weak-key lesson has come into the folder's history:
 # keys of the countdown are not judged, so the first pair after it ends the lesson that was begun.
