@@ -6,6 +6,7 @@
 #include "history/bench_histories.h"
 #include "history/history_stats.h"
 #include "history/history_store.h"
+#include "trainer_testing/benchmark_medians.h"
 #include "trainer_testing/temp_folder.h"
 
 #include <benchmark/benchmark.h>
@@ -145,40 +146,24 @@ BENCHMARK(BM_OpenReadOnly)->Apply(EachSize)->Unit(benchmark::kMillisecond)->Repe
 // Last: every write adds a run (before the spans read).
 BENCHMARK(BM_WriteOneRun)->Apply(EachSize)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
-// Prints as usual and keeps each benchmark's median for the ratios at the end.
-class MedianReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& reports) override
-    {
-        for (const Run& report : reports) {
-            if (report.aggregate_name == "median")
-                // in seconds, whatever unit the benchmark reports in
-                medians_[{report.run_name.function_name, report.run_name.args}] =
-                    report.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(report.time_unit);
-        }
-        ConsoleReporter::ReportRuns(reports);
+// Each median against the empty transaction on the history of the same size.
+void PrintRatios(const trainer_testing::MedianReporter& reporter)
+{
+    const auto& medians = reporter.medians();
+    std::printf("\nMedians as a ratio to an empty transaction (BEGIN; COMMIT) on the same history:\n");
+    for (const auto& [name, median] : medians) {
+        if (name.first == "BM_EmptyTransaction") continue;
+        const std::string size = name.second.substr(0, name.second.find('/'));
+        const auto floor = medians.find({"BM_EmptyTransaction", size});
+        if (floor == medians.end() || floor->second <= 0) continue;
+        std::printf("  %-34s %10.1f x", (name.first + "/" + name.second).c_str(), median / floor->second);
+        // A write also against the least a write that lasts costs.
+        const auto row = medians.find({"BM_OneRowTransaction", size});
+        if (name.first == "BM_WriteOneRun" && row != medians.end() && row->second > 0)
+            std::printf("   %6.1f x a one-row transaction", median / row->second);
+        std::printf("\n");
     }
-    // Each median against the empty transaction on the history of the same size.
-    void PrintRatios() const
-    {
-        std::printf("\nMedians as a ratio to an empty transaction (BEGIN; COMMIT) on the same history:\n");
-        for (const auto& [name, median] : medians_) {
-            if (name.first == "BM_EmptyTransaction") continue;
-            const std::string size = name.second.substr(0, name.second.find('/'));
-            const auto floor = medians_.find({"BM_EmptyTransaction", size});
-            if (floor == medians_.end() || floor->second <= 0) continue;
-            std::printf("  %-34s %10.1f x", (name.first + "/" + name.second).c_str(), median / floor->second);
-            // A write also against the least a write that lasts costs.
-            const auto row = medians_.find({"BM_OneRowTransaction", size});
-            if (name.first == "BM_WriteOneRun" && row != medians_.end() && row->second > 0)
-                std::printf("   %6.1f x a one-row transaction", median / row->second);
-            std::printf("\n");
-        }
-    }
-
-private:
-    std::map<std::pair<std::string, std::string>, double> medians_;
-};
+}
 
 } // namespace
 } // namespace history
@@ -187,9 +172,9 @@ int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    history::MedianReporter reporter;
+    trainer_testing::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
+    history::PrintRatios(reporter);
     benchmark::Shutdown();
     return 0;
 }

@@ -4,6 +4,7 @@
 // the ratios at the end are of medians.
 #include "history/history_keeper.h"
 #include "history/history_store.h"
+#include "trainer_testing/benchmark_medians.h"
 #include "trainer_testing/temp_folder.h"
 
 #include <benchmark/benchmark.h>
@@ -11,7 +12,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <ctime>
 #include <map>
 #include <memory>
@@ -146,59 +146,34 @@ BENCHMARK(BM_EmptyTransaction)->Apply(Sizes)->MinTime(0.1);
 BENCHMARK(BM_FirstKeep)->Apply(Sizes)->Iterations(60);
 BENCHMARK(BM_SecondKeep)->Apply(Sizes)->Iterations(60);
 
-// Prints as usual and keeps each benchmark's median for the ratios at the end.
-class MedianReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& reports) override
-    {
-        for (const Run& report : reports) {
-            if (report.aggregate_name == "median")
-                medians_[report.run_name.function_name][report.run_name.args] =
-                    report.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(report.time_unit);
-        }
-        ConsoleReporter::ReportRuns(reports);
+// The first and a later keep of each size, against each other and against an empty transaction.
+void PrintRatios(const trainer_testing::MedianReporter& reporter)
+{
+    std::printf("\nMedians (ms) and ratios: the first keep of a program run against a later one, and each "
+                "against an empty transaction (BEGIN; COMMIT) on the same file:\n");
+    std::printf("  %-8s %10s %10s %10s %12s %12s %12s\n", "runs", "first", "second", "empty", "first/second",
+                "first/empty", "second/empty");
+    for (const auto& [name, firstTime] : reporter.medians()) {
+        if (name.first != "BM_FirstKeep") continue;
+        const std::string& runs = name.second;
+        const double secondTime = reporter.Median("BM_SecondKeep", runs);
+        const double floorTime = reporter.Median("BM_EmptyTransaction", runs);
+        if (secondTime <= 0 || floorTime <= 0) continue;
+        std::printf("  %-8s %10.3f %10.3f %10.4f %11.2fx %11.1fx %11.1fx\n", runs.c_str(), firstTime * 1e3,
+                    secondTime * 1e3, floorTime * 1e3, firstTime / secondTime, firstTime / floorTime,
+                    secondTime / floorTime);
     }
-    void PrintRatios() const
-    {
-        const auto first = medians_.find("BM_FirstKeep");
-        const auto second = medians_.find("BM_SecondKeep");
-        const auto floor = medians_.find("BM_EmptyTransaction");
-        if (first == medians_.end() || second == medians_.end() || floor == medians_.end()) return;
-        std::printf("\nMedians (ms) and ratios: the first keep of a program run against a later one, and each "
-                    "against an empty transaction (BEGIN; COMMIT) on the same file:\n");
-        std::printf("  %-8s %10s %10s %10s %12s %12s %12s\n", "runs", "first", "second", "empty", "first/second",
-                    "first/empty", "second/empty");
-        for (const auto& [runs, firstTime] : first->second) {
-            const auto secondTime = second->second.find(runs);
-            const auto floorTime = floor->second.find(runs);
-            if (secondTime == second->second.end() || floorTime == floor->second.end()) continue;
-            std::printf("  %-8s %10.3f %10.3f %10.4f %11.2fx %11.1fx %11.1fx\n", runs.c_str(), firstTime * 1e3,
-                        secondTime->second * 1e3, floorTime->second * 1e3, firstTime / secondTime->second,
-                        firstTime / floorTime->second, secondTime->second / floorTime->second);
-        }
-    }
-
-private:
-    std::map<std::string, std::map<std::string, double>> medians_; // by benchmark, then by its argument
-};
+}
 
 } // namespace
 } // namespace history
 
 int main(int argc, char** argv)
 {
-    // Rounds of the benchmarks taken in turn, so that the machine's moods fall on all of them alike.
-    std::vector<char*> arguments(argv, argv + argc);
-    char interleave[] = "--benchmark_enable_random_interleaving=true";
-    bool asked = false;
-    for (int i = 1; i < argc; ++i) asked = asked || std::strstr(argv[i], "random_interleaving");
-    if (!asked) arguments.insert(arguments.begin() + 1, interleave);
-    int count = static_cast<int>(arguments.size());
-    benchmark::Initialize(&count, arguments.data());
-    if (benchmark::ReportUnrecognizedArguments(count, arguments.data())) return 1;
-    history::MedianReporter reporter;
+    if (!trainer_testing::InitializeInterleaved(argc, argv)) return 1;
+    trainer_testing::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
+    history::PrintRatios(reporter);
     benchmark::Shutdown();
     return 0;
 }

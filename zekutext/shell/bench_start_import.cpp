@@ -6,6 +6,7 @@
 #include "zekutext_app.h"
 #include "zekutext_view.h"
 
+#include "trainer_testing/benchmark_medians.h"
 #include "trainer_testing/entered_folder.h"
 #include "trainer_testing/temp_folder.h"
 
@@ -18,8 +19,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstring>
-#include <map>
 #include <optional>
 #include <string>
 #include <thread>
@@ -111,31 +110,15 @@ BENCHMARK(BM_StartInFolderWithoutHistory)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true);
 
-// Prints as usual and keeps the medians for the ratio at the end.
-class MedianReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& reports) override
-    {
-        for (const Run& report : reports) {
-            if (report.aggregate_name == "median")
-                medians_[report.run_name.args] =
-                    report.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(report.time_unit);
-        }
-        ConsoleReporter::ReportRuns(reports);
-    }
-    void PrintRatio() const
-    {
-        const auto floor = medians_.find("best_log:0");
-        const auto with = medians_.find("best_log:1");
-        if (floor == medians_.end() || with == medians_.end() || floor->second <= 0) return;
-        std::printf(
-            "\nStart to the first paint, medians: %.2f ms with a best log of %d bests, %.2f ms without: %.3f x\n",
-            with->second * 1e3, kBests, floor->second * 1e3, with->second / floor->second);
-    }
-
-private:
-    std::map<std::string, double> medians_;
-};
+// Start to the first paint with a best log against the start without one.
+void PrintRatio(const trainer_testing::MedianReporter& reporter)
+{
+    const double floor = reporter.Median("BM_StartInFolderWithoutHistory", "best_log:0");
+    const double with = reporter.Median("BM_StartInFolderWithoutHistory", "best_log:1");
+    if (floor <= 0 || with <= 0) return;
+    std::printf("\nStart to the first paint, medians: %.2f ms with a best log of %d bests, %.2f ms without: %.3f x\n",
+                with * 1e3, kBests, floor * 1e3, with / floor);
+}
 
 } // namespace
 } // namespace zekutext
@@ -143,17 +126,10 @@ private:
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
-    std::vector<char*> arguments(argv, argv + argc);
-    char interleave[] = "--benchmark_enable_random_interleaving=true";
-    bool asked = false;
-    for (int i = 1; i < argc; ++i) asked = asked || std::strstr(argv[i], "random_interleaving");
-    if (!asked) arguments.insert(arguments.begin() + 1, interleave);
-    int count = static_cast<int>(arguments.size());
-    benchmark::Initialize(&count, arguments.data());
-    if (benchmark::ReportUnrecognizedArguments(count, arguments.data())) return 1;
-    zekutext::MedianReporter reporter;
+    if (!trainer_testing::InitializeInterleaved(argc, argv)) return 1;
+    trainer_testing::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio();
+    zekutext::PrintRatio(reporter);
     benchmark::Shutdown();
     return 0;
 }
