@@ -24,6 +24,7 @@ weak_lessons() { # folder: the weak-key lessons in its history
     [ -f "$history" ] || { echo 0; return; }
     sqlite3 -readonly "$history" "SELECT count(*) FROM runs WHERE kind = 'weak'" 2>/dev/null || echo 0
 }
+has_weak_lesson() { [ "$(weak_lessons "$1")" -gt 0 ]; } # folder
 
 # Whether the window shows a lesson's note in its memo, which stays empty through the countdown;
 # saves the picture of the window in the file named.
@@ -39,13 +40,10 @@ wait_for_lesson() { wait_until 10 lesson_shown "$@"; } # window picture
 # Presses a key and Esc into the window until a weak-key lesson has come into the folder's history:
 # keys of the countdown are not judged, so the first pair after it ends the lesson that was begun.
 end_the_lesson() { # window folder what
-    local _ tenths
+    local _
     for _ in $(seq 30); do
         timeout 10 xdotool windowfocus --sync "$1" key --clearmodifiers q Escape 2>/dev/null
-        for tenths in $(seq 5); do
-            [ "$(weak_lessons "$2")" -gt 0 ] && return 0
-            sleep 0.1
-        done
+        wait_until 1 has_weak_lesson "$2" && return 0
     done
     fail "$3: no weak-key lesson in the history"
     return 1
