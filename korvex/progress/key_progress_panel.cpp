@@ -1,10 +1,10 @@
 #include "key_progress_panel.h"
 
+#include "day_noons.h"
 #include "key_miss_map.h"
 #include "time_chart.h"
 #include "weak_keys.h"
 
-#include <QDate>
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,15 +19,6 @@ namespace korvex {
 namespace {
 
 const QColor kColorKeyMisses{200, 40, 40};
-
-// A local date "2026-12-22" as the moment of its noon, where the chart puts the day's value; none for
-// the date of a damaged row, which is no day.
-std::optional<std::int64_t> NoonOf(const std::string& date)
-{
-    const QDate day = QDate::fromString(QString::fromStdString(date), Qt::ISODate);
-    if (!day.isValid()) return std::nullopt;
-    return day.startOfDay().toSecsSinceEpoch() + 12 * 3600;
-}
 
 // A change against the span before as the keyboard marks it: ▲ worse (more misses, slower), ▼
 // better, ± the same at the precision shown.
@@ -169,10 +160,12 @@ void KeyProgressPanel::ShowKey(int code)
                                 progress::SeriesStyle::Line,
                                 progress::Axis::Left,
                                 {}};
-    if (store_)
+    if (store_) {
+        DayNoons noons;
         for (const history::KeyDay& day : store_->KeyDays(history::Program::Korvex, code, span_.fromUtc, span_.toUtc))
-            if (const std::optional<std::int64_t> noon = NoonOf(day.date))
+            if (const std::optional<std::int64_t> noon = noons.NoonOf(day.date))
                 misses.points.push_back({*noon, day.ratio * 100});
+    }
 
     // All time starts at the first day with trials, not at the epoch; the axis takes in the whole
     // first and last day, whose noons may lie outside the span.
