@@ -261,9 +261,14 @@ Attempt OpenReadWrite(const std::string& path, Connection& connection)
     return Upgrade(db);
 }
 
+// A reader's connection is only ever used by the thread that holds its store, one statement after
+// another: without SQLite's lock around every call, reading the columns of years of day sums costs
+// a fraction of the time.
+constexpr int kReaderFlags = SQLITE_OPEN_NOMUTEX;
+
 Attempt OpenReadOnly(const std::string& path, Connection& connection)
 {
-    int rc = sqlite3_open_v2(path.c_str(), &connection.db, SQLITE_OPEN_READONLY, nullptr);
+    int rc = sqlite3_open_v2(path.c_str(), &connection.db, SQLITE_OPEN_READONLY | kReaderFlags, nullptr);
     if (rc != SQLITE_OK) return Failure(connection.db, rc);
     sqlite3* db = connection.db;
     sqlite3_extended_result_codes(db, 1);
@@ -307,7 +312,7 @@ Attempt UpgradeInPlaceAndReopen(const std::string& path, Connection& connection)
 Attempt UpgradedCopyInMemory(Connection& connection)
 {
     Connection copy;
-    int rc = sqlite3_open_v2(":memory:", &copy.db, SQLITE_OPEN_READWRITE, nullptr);
+    int rc = sqlite3_open_v2(":memory:", &copy.db, SQLITE_OPEN_READWRITE | kReaderFlags, nullptr);
     if (rc != SQLITE_OK) return Failure(copy.db, rc);
     sqlite3_backup* backup = sqlite3_backup_init(copy.db, "main", connection.db, "main");
     if (!backup) return Failure(copy.db, sqlite3_errcode(copy.db));
@@ -747,31 +752,55 @@ bool HistoryStore::EachRun(Program program, std::int64_t fromUtc, std::int64_t t
 std::vector<DaySummary> HistoryStore::Days(Program program, std::int64_t fromUtc, std::int64_t toUtc,
                                            const std::string& name) const
 {
-    std::map<std::string, DaySummary> days;
+    std::vector<DaySummary> days;
+    // Rows come by date; two rows of one date (a text's name on a summary of all texts) make one day.
+    auto add = [&days](DaySummary day) {
+        if (day.runs <= 0) return;
+        if (!days.empty() && days.back().date == day.date)
+            AddDay(days.back(), day);
+        else
+            days.push_back(std::move(day));
+    };
     ReadTransaction snapshot(db_); // a trainer may write between the queries
+    if (HoldsWholeHistory(program, fromUtc, toUtc)) {
+        // Every day is whole: the summaries in the order they are kept, without looking each day up.
+        Statement all(db_, ("SELECT " + DaySummaryColumns() + " FROM " +
+                            (name.empty() ? "day_runs_all s WHERE s.program = ?1"
+                                          : "day_runs s WHERE s.program = ?1 AND s.name = ?2") +
+                            " ORDER BY s.day")
+                               .c_str());
+        all.Bind(1, ProgramText(program));
+        if (!name.empty()) all.Bind(2, name);
+        while (all.Step() == SQLITE_ROW) add(DaySummaryFrom(all, 0));
+        return days;
+    }
     Statement whole(db_,
                     ("SELECT " + DaySummaryColumns() + " FROM days y CROSS JOIN " +
                      (name.empty() ? "day_runs_all" : "day_runs") + " s ON s.program = y.program AND s.day = y.day" +
-                     kWholeDays + " AND (?4 = '' OR s.name = ?4)")
+                     kWholeDays + " AND (?4 = '' OR s.name = ?4) ORDER BY y.day")
                         .c_str());
     BindSpan(whole, 1, program, fromUtc, toUtc);
     whole.Bind(4, name);
-    while (whole.Step() == SQLITE_ROW) {
-        const DaySummary day = DaySummaryFrom(whole, 0);
-        if (day.runs > 0) AddDay(days[day.date], day);
-    }
+    while (whole.Step() == SQLITE_ROW) add(DaySummaryFrom(whole, 0));
+    // The days the span cuts (at most its two ends), from their runs, put among the whole ones.
+    std::map<std::string, DaySummary> cutDays;
     Statement cut(db_,
                   ("SELECT " + RunColumns() + kRunsOfCutDays + kCutDays + " AND (?4 = '' OR r.name = ?4)").c_str());
     BindSpan(cut, 1, program, fromUtc, toUtc);
     cut.Bind(4, name);
     while (cut.Step() == SQLITE_ROW) {
         const Run run = RunFrom(cut);
-        AddRun(days[std::string(LocalDateOf(run.startLocal))], run);
+        AddRun(cutDays[std::string(LocalDateOf(run.startLocal))], run);
     }
-    std::vector<DaySummary> summaries;
-    summaries.reserve(days.size());
-    for (auto& entry : days) summaries.push_back(std::move(entry.second));
-    return summaries;
+    for (auto& [date, day] : cutDays) {
+        const auto at = std::lower_bound(days.begin(), days.end(), date,
+                                         [](const DaySummary& d, const std::string& key) { return d.date < key; });
+        if (at != days.end() && at->date == date)
+            AddDay(*at, day);
+        else
+            days.insert(at, std::move(day));
+    }
+    return days;
 }
 
 std::vector<TextSummary> HistoryStore::Texts(Program program) const

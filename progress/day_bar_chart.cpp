@@ -9,6 +9,8 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace progress {
 
@@ -114,6 +116,31 @@ QRectF DayBarChart::BarRect(const Layout& layout, int index) const
     return {layout.plot.left() + band * (index + 0.5) - width / 2, top, width, layout.plot.bottom() - top};
 }
 
+std::vector<QRectF> DayBarChart::ColumnBars(const Layout& layout) const
+{
+    const qreal band = layout.plot.width() / DayCount();
+    std::vector<QRectF> bars;
+    long column = std::numeric_limits<long>::min();
+    double longest = 0;
+    auto add = [&] {
+        if (longest <= 0) return;
+        const qreal top = layout.scale.ToY(layout.plot, longest * layout.toAxis);
+        bars.emplace_back(static_cast<qreal>(column), top, 1.0, layout.plot.bottom() - top);
+    };
+    for (int i = 0; i < static_cast<int>(m_values.size()); ++i) {
+        if (m_values[i] <= 0) continue;
+        const long at = std::lround(std::floor(layout.plot.left() + band * (i + 0.5)));
+        if (at != column) {
+            add();
+            column = at;
+            longest = 0;
+        }
+        longest = std::max(longest, m_values[i]);
+    }
+    add();
+    return bars;
+}
+
 QRectF DayBarChart::BarRect(QDate day) const
 {
     if (!m_first.isValid()) return {};
@@ -154,11 +181,23 @@ void DayBarChart::paintEvent(QPaintEvent*)
     DrawLegendEntry(painter, QPointF(plot.left(), line * 0.3), kColorPracticeBar, false, m_caption);
 
     painter.setPen(Qt::NoPen);
-    for (int i = 0; i < DayCount(); ++i) {
-        const QRectF bar = BarRect(layout, i);
-        if (bar.isEmpty()) continue;
-        painter.setBrush(i == m_hoverIndex ? kColorPracticeBar.darker(130) : kColorPracticeBar);
-        painter.drawRect(bar);
+    if (band >= 1) {
+        for (int i = 0; i < DayCount(); ++i) {
+            const QRectF bar = BarRect(layout, i);
+            if (bar.isEmpty()) continue;
+            painter.setBrush(i == m_hoverIndex ? kColorPracticeBar.darker(130) : kColorPracticeBar);
+            painter.drawRect(bar);
+        }
+    } else {
+        // Years of days, more than the plot has pixel columns: each column one bar as tall as its
+        // longest day, the hovered day's own bar over it.
+        painter.setBrush(kColorPracticeBar);
+        const std::vector<QRectF> columns = ColumnBars(layout);
+        painter.drawRects(columns.data(), static_cast<int>(columns.size()));
+        if (m_hoverIndex >= 0) {
+            painter.setBrush(kColorPracticeBar.darker(130));
+            painter.drawRect(BarRect(layout, m_hoverIndex));
+        }
     }
     if (m_hoverIndex >= 0) {
         const QRectF bar = BarRect(layout, m_hoverIndex);

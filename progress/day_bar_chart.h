@@ -16,7 +16,8 @@ struct DayValue {
     double value;
 };
 
-// One bar per calendar day of a span, days without a value left empty, a value axis with its unit, a
+// One bar per calendar day of a span (per pixel column, as tall as its longest day, when the days
+// outnumber the columns), days without a value left empty, a value axis with its unit, a
 // legend, and the day and value under the mouse pointer. With no value above zero it shows a message
 // instead of the axes.
 class DayBarChart : public QWidget {
@@ -56,6 +57,8 @@ private:
 
     Layout ComputeLayout() const;
     QRectF BarRect(const Layout& layout, int index) const;
+    // When the days outnumber the plot's pixel columns: one bar per column, as tall as its longest day.
+    std::vector<QRectF> ColumnBars(const Layout& layout) const;
     int DayCount() const { return static_cast<int>(m_first.daysTo(m_last)) + 1; }
 
     QDate m_first;

@@ -100,6 +100,37 @@ TEST_P(DayBarChartTest, WithoutPracticeItShowsTheMessageAndNoBars)
     EXPECT_GT(testing::CountColor(image, QColor(110, 110, 110)), 20);
 }
 
+// Years of days on a narrow chart: each pixel column is filled as tall as its longest day, a stretch
+// without practice stays empty, and the day under the pointer is still named on its own.
+TEST_P(DayBarChartTest, DaysOutnumberingThePixelColumnsFillEachColumnToItsLongestDay)
+{
+    const QDate first(2016, 1, 1);
+    std::vector<DayValue> values;
+    for (int day = 0; day < 4000; ++day)
+        if (day < 2000 || day >= 3000) values.push_back({first.addDays(day), 10});
+    const QDate longest = first.addDays(1500);
+    values.push_back({longest, 30}); // 40 minutes that day
+    chart_.SetDays(first, first.addDays(3999), values);
+    const QImage image = Render(chart_, GetParam());
+    const QRectF bar = chart_.BarRect(longest), usual = chart_.BarRect(first.addDays(1600));
+    ASSERT_LT(bar.top(), usual.top() - 20);
+    const qreal ratio = image.devicePixelRatio();
+    auto pixel = [&](qreal x, qreal y) { return image.pixelColor(qFloor(x * ratio), qFloor(y * ratio)); };
+    // The column of the longest day is the bar's colour all the way up, not a thin blend of it.
+    const qreal column = std::floor(bar.center().x()) + 0.5;
+    for (const qreal y : {bar.top() + 2, (bar.top() + usual.top()) / 2, usual.top() + 2})
+        EXPECT_EQ(pixel(column, y), kColorPracticeBar) << y;
+    EXPECT_NE(pixel(column + 3, (bar.top() + usual.top()) / 2), kColorPracticeBar) << "only its own column";
+    EXPECT_FALSE(ColorNear(image, QPointF(chart_.BarRect(first.addDays(1999)).right() + 30, bar.bottom() - 3),
+                           kColorPracticeBar, 1))
+        << "the days without practice";
+
+    const QPointF at = bar.center();
+    QMouseEvent move(QEvent::MouseMove, at, chart_.mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&chart_, &move);
+    EXPECT_EQ(chart_.HoverText(), "2020/2/9  1日の練習時間 40.0 分");
+}
+
 INSTANTIATE_TEST_SUITE_P(Scales, DayBarChartTest, ::testing::Values(1.0, 2.0));
 
 } // namespace
