@@ -90,6 +90,18 @@ for program in korvex zekutext; do
     gzip -t "$page" || fail "manual page of $program"
     [ "$(zcat "$page" | sed -n 's/^\.TH [^ ]* \([^ ]*\) .*/\1/p')" = 1 ] || fail "the manual page of $program is not of section 1"
 done
+# The loader takes an empty or relative entry of a program's search path from the folder the program
+# was started in, where a library of the same name as one of Qt's would be run: the programs, built
+# and installed, carry none.
+for binary in "$usr/bin/korvex" "$usr/bin/zekutext" "$build/korvex/korvex" "$build/zekutext/zekutext"; do
+    while IFS= read -r paths; do
+        # Empty entries (nothing at all, a leading, trailing or doubled colon) and relative ones.
+        if [[ -z $paths || $paths == :* || $paths == *: || $paths == *::* ]] ||
+            tr ':' '\n' <<<"$paths" | grep -qv '^/\|^\$ORIGIN'; then
+            fail "$binary looks for libraries in its start folder ('$paths')"
+        fi
+    done < <(readelf -d "$binary" | sed -n 's/.*(R\(UN\)\?PATH).*\[\(.*\)\]$/\2/p')
+done
 [ "$(cd "$share/applications" && ls)" = "$(printf '%s\n' "${ids[@]}")" ] || fail "other menu entries than ${ids[*]}: $(ls "$share/applications")"
 [ ! -e "$share/man/man6" ] || fail "manual pages in section 6"
 
