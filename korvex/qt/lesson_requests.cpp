@@ -3,15 +3,22 @@
 #include <QByteArray>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QSocketNotifier>
 #include <QTimer>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
 
 namespace korvex {
 namespace {
@@ -23,16 +30,86 @@ constexpr qsizetype kLongestRequest = 64;
 constexpr int kRequestTimeoutMs = 2000;
 
 // Whether the process at the other end of a local socket is the learner's own.
-bool PeerIsThisUser(const QLocalSocket& socket)
+bool PeerIsThisUser(int descriptor)
 {
     ucred peer{};
     socklen_t size = sizeof peer;
-    const auto descriptor = static_cast<int>(socket.socketDescriptor());
     return descriptor >= 0 && getsockopt(descriptor, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 &&
            size == sizeof peer && peer.uid == getuid();
 }
 
+// The socket's address; false when the path is too long for one.
+bool SocketAddress(const QByteArray& path, sockaddr_un& address)
+{
+    address = {};
+    address.sun_family = AF_UNIX;
+    if (path.isEmpty() || static_cast<std::size_t>(path.size()) >= sizeof address.sun_path) return false;
+    std::memcpy(address.sun_path, path.constData(), static_cast<std::size_t>(path.size()));
+    return true;
+}
+
+// Waits until the descriptor is ready for `events` or the time is up.
+bool WaitFor(int descriptor, short events, std::chrono::steady_clock::time_point deadline)
+{
+    for (;;) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+        if (left <= 0) return false;
+        pollfd waited{descriptor, events, 0};
+        const int ready = poll(&waited, 1, static_cast<int>(left));
+        if (ready > 0) return true;
+        if (ready < 0 && errno != EINTR) return false;
+    }
+}
+
 } // namespace
+
+// One connection of another copy: its bytes up to the first line, which has to be the request.
+class LessonRequestServer::Peer final : public QObject {
+public:
+    Peer(int descriptor, LessonRequestServer* server)
+        : QObject(server), server_(server), descriptor_(descriptor),
+          notifier_(new QSocketNotifier(descriptor, QSocketNotifier::Read, this))
+    {
+        connect(notifier_, &QSocketNotifier::activated, this, &Peer::Read);
+        // A peer that says nothing, or too much, is let go.
+        QTimer::singleShot(kRequestTimeoutMs, this, &Peer::LetGo);
+    }
+    ~Peer() override { close(descriptor_); }
+    Peer(const Peer&) = delete;
+    Peer& operator=(const Peer&) = delete;
+
+private:
+    void Read()
+    {
+        char bytes[kLongestRequest + 1];
+        const ssize_t read = recv(descriptor_, bytes, sizeof bytes, MSG_DONTWAIT);
+        if (read < 0 && (errno == EAGAIN || errno == EINTR)) return;
+        if (read <= 0) return LetGo();
+        seen_.append(bytes, read);
+        const qsizetype end = seen_.indexOf('\n');
+        if (end < 0) {
+            if (seen_.size() > kLongestRequest) LetGo();
+            return;
+        }
+        if (seen_.left(end + 1) == kWeakKeysRequest) {
+            static_cast<void>(send(descriptor_, kTaken, sizeof kTaken - 1, MSG_NOSIGNAL | MSG_DONTWAIT));
+            server_->Take();
+        }
+        LetGo();
+    }
+
+    void LetGo()
+    {
+        notifier_->setEnabled(false);
+        deleteLater();
+    }
+
+    LessonRequestServer* server_;
+    int descriptor_;
+    QSocketNotifier* notifier_;
+    QByteArray seen_;
+};
 
 QString LessonRequestSocket(const std::string& folder)
 {
@@ -45,52 +122,53 @@ QString LessonRequestSocket(const std::string& folder)
 }
 
 LessonRequestServer::LessonRequestServer(const std::string& folder, std::function<void()> onWeakKeys, QObject* parent)
-    : QObject(parent), server_(new QLocalServer(this)), onWeakKeys_(std::move(onWeakKeys))
+    : QObject(parent), onWeakKeys_(std::move(onWeakKeys))
 {
-    const QString name = LessonRequestSocket(folder);
-    if (name.isEmpty()) return;
+    const QByteArray path = QFile::encodeName(LessonRequestSocket(folder));
+    sockaddr_un address;
+    if (!SocketAddress(path, address)) return;
+    const int listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (listener < 0) return;
     // This copy holds the folder's lock: a socket left there is of a copy that has gone.
-    QLocalServer::removeServer(name);
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server_->listen(name)) return;
-    connect(server_, &QLocalServer::newConnection, this, &LessonRequestServer::Accept);
+    unlink(path.constData());
+    // Only the learner may connect; the runtime folder is the learner's alone as well.
+    const mode_t mask = umask(0077);
+    const bool bound = bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    umask(mask);
+    if (!bound || chmod(path.constData(), S_IRUSR | S_IWUSR) != 0 || listen(listener, 8) != 0) {
+        close(listener);
+        if (bound) unlink(path.constData());
+        return;
+    }
+    listener_ = listener;
+    path_ = path;
+    notifier_ = new QSocketNotifier(listener_, QSocketNotifier::Read, this);
+    connect(notifier_, &QSocketNotifier::activated, this, &LessonRequestServer::Accept);
 }
 
-bool LessonRequestServer::listening() const { return server_->isListening(); }
+LessonRequestServer::~LessonRequestServer()
+{
+    if (listener_ < 0) return;
+    delete notifier_;
+    close(listener_);
+    unlink(path_.constData());
+}
 
 void LessonRequestServer::Accept()
 {
-    while (QLocalSocket* socket = server_->nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        if (!PeerIsThisUser(*socket)) {
-            socket->abort();
+    for (;;) {
+        const int descriptor = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (descriptor < 0) return;
+        if (!PeerIsThisUser(descriptor)) {
+            close(descriptor);
             continue;
         }
-        // A peer that says nothing, or too much, is let go.
-        QTimer::singleShot(kRequestTimeoutMs, socket, [socket] { socket->abort(); });
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { Read(socket); });
-        if (socket->bytesAvailable() > 0) Read(socket);
+        new Peer(descriptor, this);
     }
 }
 
-void LessonRequestServer::Read(QLocalSocket* socket)
+void LessonRequestServer::Take()
 {
-    if (socket->property("answered").toBool()) return;
-    const QByteArray seen = socket->peek(kLongestRequest + 1);
-    const qsizetype end = seen.indexOf('\n');
-    if (end < 0) {
-        if (seen.size() > kLongestRequest) socket->abort();
-        return;
-    }
-    const QByteArray request = socket->read(end + 1);
-    if (request != kWeakKeysRequest) {
-        socket->abort();
-        return;
-    }
-    socket->setProperty("answered", true);
-    socket->write(kTaken);
-    socket->flush();
-    socket->disconnectFromServer();
     // Begun from the event loop, not inside the socket's signal.
     QTimer::singleShot(0, this, [this] {
         if (onWeakKeys_) onWeakKeys_();
@@ -99,19 +177,32 @@ void LessonRequestServer::Read(QLocalSocket* socket)
 
 bool SendWeakKeysRequest(const std::string& folder, int timeoutMs)
 {
-    const QString name = LessonRequestSocket(folder);
-    if (name.isEmpty()) return false;
-    QLocalSocket socket;
-    socket.connectToServer(name);
-    if (!socket.waitForConnected(timeoutMs) || !PeerIsThisUser(socket)) return false;
-    socket.write(kWeakKeysRequest);
-    if (!socket.waitForBytesWritten(timeoutMs)) return false;
-    QByteArray answer;
-    while (!answer.contains('\n') && answer.size() <= kLongestRequest) {
-        const bool more = socket.waitForReadyRead(timeoutMs);
-        answer += socket.readAll(); // the answer may come with the end of the connection
-        if (!more) break;
+    const QByteArray path = QFile::encodeName(LessonRequestSocket(folder));
+    sockaddr_un address;
+    if (!SocketAddress(path, address)) return false;
+    const int descriptor = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (descriptor < 0) return false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    bool connected = connect(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    if (!connected && (errno == EAGAIN || errno == EINPROGRESS) && WaitFor(descriptor, POLLOUT, deadline)) {
+        int error = 0;
+        socklen_t size = sizeof error;
+        connected = getsockopt(descriptor, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0;
     }
+    QByteArray answer;
+    if (connected && PeerIsThisUser(descriptor) &&
+        send(descriptor, kWeakKeysRequest, sizeof kWeakKeysRequest - 1, MSG_NOSIGNAL) ==
+            static_cast<ssize_t>(sizeof kWeakKeysRequest - 1)) {
+        // The answer may come with the end of the connection.
+        while (!answer.contains('\n') && answer.size() <= kLongestRequest && WaitFor(descriptor, POLLIN, deadline)) {
+            char bytes[kLongestRequest + 1];
+            const ssize_t read = recv(descriptor, bytes, sizeof bytes, MSG_DONTWAIT);
+            if (read < 0 && (errno == EAGAIN || errno == EINTR)) continue;
+            if (read <= 0) break;
+            answer.append(bytes, read);
+        }
+    }
+    close(descriptor);
     return answer == kTaken;
 }
 

@@ -1,13 +1,13 @@
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 
 #include <functional>
 #include <string>
 
-class QLocalServer;
-class QLocalSocket;
+class QSocketNotifier;
 
 namespace korvex {
 
@@ -22,14 +22,22 @@ QString LessonRequestSocket(const std::string& folder);
 class LessonRequestServer : public QObject {
 public:
     LessonRequestServer(const std::string& folder, std::function<void()> onWeakKeys, QObject* parent = nullptr);
+    ~LessonRequestServer() override;
+    LessonRequestServer(const LessonRequestServer&) = delete;
+    LessonRequestServer& operator=(const LessonRequestServer&) = delete;
 
-    bool listening() const;
+    bool listening() const { return listener_ >= 0; }
 
 private:
+    class Peer;
     void Accept();
-    void Read(QLocalSocket* socket);
+    void Take(); // the request was the one word: the lesson is begun from the event loop
 
-    QLocalServer* server_;
+    // A plain Unix socket, not QLocalServer: Qt's network library and the Kerberos and proxy
+    // libraries it brings would be loaded at every start of the trainer for this one word.
+    int listener_ = -1;
+    QByteArray path_;
+    QSocketNotifier* notifier_ = nullptr;
     std::function<void()> onWeakKeys_;
 };
 

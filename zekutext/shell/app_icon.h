@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/qt/desktop_fit.h"
+
 #include <QIcon>
 #include <QImage>
 
@@ -7,10 +9,9 @@ namespace zekutext {
 
 // The sizes at which the icon is drawn for the desktop's icon theme.
 inline constexpr int kAppIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
-// The sizes the window itself carries: the window manager shows it small, and a desktop that shows
-// it larger takes the installed icon of the entry. Each size is drawn at start and sent to the X
-// server with the window.
-inline constexpr int kWindowIconSizes[] = {16, 22, 24, 32, 48, 64};
+// The sizes the window itself carries; each is drawn at start and sent to the X server with the
+// window.
+using trainers::kWindowIconSizes;
 
 // The program's icon, size x size pixels: a key cap with a Z on it.
 QImage DrawAppIconPicture(int size);
