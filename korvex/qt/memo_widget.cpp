@@ -21,13 +21,34 @@ MemoLine LineAtCaret(std::string_view text, int caret)
     return {static_cast<int>(begin), static_cast<int>(end)};
 }
 
+class MemoWidget::Inside final : public QWidget {
+public:
+    explicit Inside(MemoWidget& memo) : QWidget(&memo), memo_(memo)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setAttribute(Qt::WA_TransparentForMouseEvents); // clicks reach the memo, which takes the focus
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        memo_.PaintInside(painter);
+    }
+
+private:
+    MemoWidget& memo_;
+};
+
 MemoWidget::MemoWidget(Component& component, const Font& formFont, QWidget* parent)
     : QFrame(parent), component_(component), formFont_(formFont)
 {
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::IBeamCursor);
+    inside_ = new Inside(*this);
     ApplyGeometry(*this, component_);
+    inside_->setGeometry(contentsRect());
     Refresh();
 }
 
@@ -38,7 +59,7 @@ void MemoWidget::Refresh()
     // The frame looks the same until the memo is enabled or disabled: a new caret or text repaints
     // the inside alone.
     if (isEnabled() == frameEnabled_) {
-        update(contentsRect());
+        inside_->update();
         return;
     }
     frameEnabled_ = isEnabled();
@@ -69,15 +90,20 @@ QRect MemoWidget::textArea() const { return contentsRect().adjusted(2, 0, -2, 0)
 
 QFont MemoWidget::textFont() const { return font_; }
 
-void MemoWidget::paintEvent(QPaintEvent* event)
+void MemoWidget::paintEvent(QPaintEvent* event) { QFrame::paintEvent(event); } // the frame; the inside is its own
+
+void MemoWidget::resizeEvent(QResizeEvent* event)
 {
-    // The frame lies outside the contents; a repaint of the inside leaves it as it is.
-    if (!contentsRect().contains(event->rect())) QFrame::paintEvent(event);
-    QPainter painter(this);
-    const QRect area = textArea();
+    QFrame::resizeEvent(event);
+    inside_->setGeometry(contentsRect());
+}
+
+void MemoWidget::PaintInside(QPainter& painter)
+{
+    const QRect area = textArea().translated(-contentsRect().topLeft());
     // A memo left at the default colour is an edit field, which has the window's colour.
     const Colour colour = component_.colour();
-    painter.fillRect(contentsRect(),
+    painter.fillRect(QRect(QPoint(0, 0), contentsRect().size()),
                      colour == kButtonFaceColour ? ClassicColour(SystemColour::Window) : ToQColor(colour));
     painter.setClipRect(area);
 

@@ -37,8 +37,12 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    class Inside;
+    // Draws the inside of the frame (what lies within contentsRect()) at the painter's origin.
+    void PaintInside(QPainter& painter);
     // The shown line laid out once: a key moves the caret along it, and only a new line (or font)
     // is shaped again.
     const QTextLine& LaidOutLine(const QString& shown);
@@ -49,6 +53,9 @@ private:
     bool frameEnabled_ = true; // the state the frame was last drawn in
     std::unique_ptr<QTextLayout> layout_;
     QTextLine line_;
+    // The inside paints every one of its pixels, so that a new caret or text repaints it alone,
+    // and neither the frame nor the window beneath.
+    QWidget* inside_ = nullptr;
 };
 
 } // namespace korvex
