@@ -74,6 +74,10 @@ const QTextLine& MemoWidget::LaidOutLine(const QString& shown)
         line_ = layout_->createLine();
         if (line_.isValid()) line_.setNumColumns(static_cast<int>(shown.size()));
         layout_->endLayout();
+        caretXs_.clear();
+        if (line_.isValid())
+            for (int i = 0; i <= static_cast<int>(shown.size()); ++i) caretXs_.push_back(qRound(line_.cursorToX(i)));
+        glyphRuns_ = layout_->glyphRuns();
     }
     return line_;
 }
@@ -118,12 +122,15 @@ void MemoWidget::PaintInside(QPainter& painter)
     // Scroll sideways only as far as needed to keep the caret in the view.
     const bool onTheLine = laidOut.isValid() && shown.startsWith(before);
     const int caretX =
-        onTheLine ? qRound(laidOut.cursorToX(static_cast<int>(before.size()))) : metrics.horizontalAdvance(before);
+        onTheLine ? caretXs_[static_cast<std::size_t>(before.size())] : metrics.horizontalAdvance(before);
     const int scroll = std::max(0, caretX + 2 - area.width());
     const int baseline = area.top() + (area.height() + metrics.ascent() - metrics.descent()) / 2;
     painter.setPen(FontColour(component_.font(), formFont_));
     if (laidOut.isValid()) {
-        laidOut.draw(&painter, QPointF(area.left() - scroll, baseline - laidOut.ascent()));
+        const QPointF origin(area.left() - scroll, baseline - laidOut.ascent());
+        // The glyphs shaped once for the line, drawn as QTextLine::draw would without going through
+        // the layout again.
+        for (const QGlyphRun& run : glyphRuns_) painter.drawGlyphRun(origin, run);
     } else {
         painter.setFont(font_);
         painter.drawText(area.left() - scroll, baseline, shown);
