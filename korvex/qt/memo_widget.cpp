@@ -55,7 +55,8 @@ MemoWidget::MemoWidget(Component& component, const Font& formFont, QWidget* pare
 void MemoWidget::Refresh()
 {
     ApplyCommonProperties(*this, component_);
-    font_ = ToQFont(component_.font(), formFont_);
+    // The same font is kept rather than made again, with what Qt has looked up for it.
+    if (QFont font = ToQFont(component_.font(), formFont_); font != font_) font_ = std::move(font);
     // The frame looks the same until the memo is enabled or disabled: a new caret or text repaints
     // the inside alone.
     if (isEnabled() == frameEnabled_) {
