@@ -8,7 +8,9 @@ void ApplyCommonProperties(QWidget& widget, const Component& component)
 {
     widget.setEnabled(component.enabled());
     widget.setVisible(component.visible());
-    widget.setToolTip(QString::fromStdString(component.hint()));
+    // A new tool tip is announced to the widget: a key's repaint leaves an unchanged one alone.
+    const QString hint = QString::fromStdString(component.hint());
+    if (widget.toolTip() != hint) widget.setToolTip(hint);
 }
 
 void ApplyGeometry(QWidget& widget, const Component& component)

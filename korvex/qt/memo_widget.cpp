@@ -21,24 +21,46 @@ MemoLine LineAtCaret(std::string_view text, int caret)
     return {static_cast<int>(begin), static_cast<int>(end)};
 }
 
+class MemoWidget::Inside final : public QWidget {
+public:
+    explicit Inside(MemoWidget& memo) : QWidget(&memo), memo_(memo)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setAttribute(Qt::WA_TransparentForMouseEvents); // clicks reach the memo, which takes the focus
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        memo_.PaintInside(painter);
+    }
+
+private:
+    MemoWidget& memo_;
+};
+
 MemoWidget::MemoWidget(Component& component, const Font& formFont, QWidget* parent)
     : QFrame(parent), component_(component), formFont_(formFont)
 {
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::IBeamCursor);
+    inside_ = new Inside(*this);
     ApplyGeometry(*this, component_);
+    inside_->setGeometry(contentsRect());
     Refresh();
 }
 
 void MemoWidget::Refresh()
 {
     ApplyCommonProperties(*this, component_);
-    font_ = ToQFont(component_.font(), formFont_);
+    // The same font is kept rather than made again, with what Qt has looked up for it.
+    if (QFont font = ToQFont(component_.font(), formFont_); font != font_) font_ = std::move(font);
     // The frame looks the same until the memo is enabled or disabled: a new caret or text repaints
     // the inside alone.
     if (isEnabled() == frameEnabled_) {
-        update(contentsRect());
+        inside_->update();
         return;
     }
     frameEnabled_ = isEnabled();
@@ -53,6 +75,10 @@ const QTextLine& MemoWidget::LaidOutLine(const QString& shown)
         line_ = layout_->createLine();
         if (line_.isValid()) line_.setNumColumns(static_cast<int>(shown.size()));
         layout_->endLayout();
+        caretXs_.clear();
+        if (line_.isValid())
+            for (int i = 0; i <= static_cast<int>(shown.size()); ++i) caretXs_.push_back(qRound(line_.cursorToX(i)));
+        glyphRuns_ = layout_->glyphRuns();
     }
     return line_;
 }
@@ -69,15 +95,20 @@ QRect MemoWidget::textArea() const { return contentsRect().adjusted(2, 0, -2, 0)
 
 QFont MemoWidget::textFont() const { return font_; }
 
-void MemoWidget::paintEvent(QPaintEvent* event)
+void MemoWidget::paintEvent(QPaintEvent* event) { QFrame::paintEvent(event); } // the frame; the inside is its own
+
+void MemoWidget::resizeEvent(QResizeEvent* event)
 {
-    // The frame lies outside the contents; a repaint of the inside leaves it as it is.
-    if (!contentsRect().contains(event->rect())) QFrame::paintEvent(event);
-    QPainter painter(this);
-    const QRect area = textArea();
+    QFrame::resizeEvent(event);
+    inside_->setGeometry(contentsRect());
+}
+
+void MemoWidget::PaintInside(QPainter& painter)
+{
+    const QRect area = textArea().translated(-contentsRect().topLeft());
     // A memo left at the default colour is an edit field, which has the window's colour.
     const Colour colour = component_.colour();
-    painter.fillRect(contentsRect(),
+    painter.fillRect(QRect(QPoint(0, 0), contentsRect().size()),
                      colour == kButtonFaceColour ? ClassicColour(SystemColour::Window) : ToQColor(colour));
     painter.setClipRect(area);
 
@@ -92,12 +123,15 @@ void MemoWidget::paintEvent(QPaintEvent* event)
     // Scroll sideways only as far as needed to keep the caret in the view.
     const bool onTheLine = laidOut.isValid() && shown.startsWith(before);
     const int caretX =
-        onTheLine ? qRound(laidOut.cursorToX(static_cast<int>(before.size()))) : metrics.horizontalAdvance(before);
+        onTheLine ? caretXs_[static_cast<std::size_t>(before.size())] : metrics.horizontalAdvance(before);
     const int scroll = std::max(0, caretX + 2 - area.width());
     const int baseline = area.top() + (area.height() + metrics.ascent() - metrics.descent()) / 2;
     painter.setPen(FontColour(component_.font(), formFont_));
     if (laidOut.isValid()) {
-        laidOut.draw(&painter, QPointF(area.left() - scroll, baseline - laidOut.ascent()));
+        const QPointF origin(area.left() - scroll, baseline - laidOut.ascent());
+        // The glyphs shaped once for the line, drawn as QTextLine::draw would without going through
+        // the layout again.
+        for (const QGlyphRun& run : glyphRuns_) painter.drawGlyphRun(origin, run);
     } else {
         painter.setFont(font_);
         painter.drawText(area.left() - scroll, baseline, shown);

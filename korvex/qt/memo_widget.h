@@ -4,10 +4,13 @@
 
 #include <QFont>
 #include <QFrame>
+#include <QGlyphRun>
+#include <QList>
 #include <QTextLayout>
 
 #include <memory>
 #include <string_view>
+#include <vector>
 
 namespace korvex {
 
@@ -37,10 +40,14 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    class Inside;
+    // Draws the inside of the frame (what lies within contentsRect()) at the painter's origin.
+    void PaintInside(QPainter& painter);
     // The shown line laid out once: a key moves the caret along it, and only a new line (or font)
-    // is shaped again.
+    // is shaped again, along with the caret's place after each character and the glyphs to draw.
     const QTextLine& LaidOutLine(const QString& shown);
 
     Component& component_;
@@ -49,6 +56,11 @@ private:
     bool frameEnabled_ = true; // the state the frame was last drawn in
     std::unique_ptr<QTextLayout> layout_;
     QTextLine line_;
+    std::vector<int> caretXs_; // by the number of characters before the caret
+    QList<QGlyphRun> glyphRuns_;
+    // The inside paints every one of its pixels, so that a new caret or text repaints it alone,
+    // and neither the frame nor the window beneath.
+    QWidget* inside_ = nullptr;
 };
 
 } // namespace korvex

@@ -31,6 +31,7 @@
 #include <sys/resource.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <set>
 #include <tuple>
@@ -475,6 +476,86 @@ TEST_F(QtLayerTest, MemoShowsTheLineThatHoldsTheCaret)
         freshMemo.SetText(memo.text());
         freshMemo.SetCaret(state.caret);
         EXPECT_EQ(Shot(*widget), Shot(*freshWindow.WidgetOf("Memo"))) << "caret " << state.caret;
+    }
+}
+
+// Records which widgets of a window paint, while it is shown.
+class PaintRecorder : public QObject {
+public:
+    explicit PaintRecorder(QWidget& window) : window_(window) { qApp->installEventFilter(this); }
+    ~PaintRecorder() override { qApp->removeEventFilter(this); }
+
+    std::set<QWidget*> painted;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Paint && widget && widget->window() == &window_) painted.insert(widget);
+        return false;
+    }
+
+private:
+    QWidget& window_;
+};
+
+// Runs the event loop until some widget has painted, or a few seconds have passed.
+void ProcessUntilPainted(const PaintRecorder& recorder)
+{
+    const auto start = std::chrono::steady_clock::now();
+    while (recorder.painted.empty() && std::chrono::steady_clock::now() - start < std::chrono::seconds(5))
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+// What a key of a text run changes repaints only the control that shows it: a new caret the inside
+// of the memo (not its frame, nor the window beneath), a pressed key or a new caption the panel.
+TEST_F(QtLayerTest, AChangeRepaintsOnlyTheControlThatShowsIt)
+{
+    Form form("Test");
+    form.clientWidth = 200;
+    form.clientHeight = 80;
+    Component& memo = form.Add("Memo", ComponentClass::Memo);
+    memo.geometry = {4, 4, 190, 33};
+    memo.InitFont({"Terminal", 23, RgbColour(0, 0, 255), false});
+    Component& panel = form.Add("pnKey", ComponentClass::Panel);
+    panel.geometry = {4, 40, 30, 30};
+    panel.outerBevel = Bevel::Raised;
+    panel.bevelWidth = 3;
+    panel.InitCaption("A");
+    FormWindow window(form);
+    memo.SetText("abab\r\nabab\r");
+    window.show();
+    const auto start = std::chrono::steady_clock::now();
+    while (!window.windowHandle()->isExposed() && std::chrono::steady_clock::now() - start < std::chrono::seconds(10))
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_TRUE(window.windowHandle()->isExposed());
+    QWidget* memoWidget = window.WidgetOf("Memo");
+    QWidget* panelWidget = window.WidgetOf("pnKey");
+    QCoreApplication::processEvents();
+
+    struct Case {
+        const char* change;
+        std::function<void()> make;
+        QWidget* shows; // the widget that repaints, or whose inside alone does
+        bool inside;
+    };
+    const Case cases[] = {
+        {"caret", [&] { memo.SetCaret(1); }, memoWidget, true},
+        {"caret on the next line", [&] { memo.SetCaret(6); }, memoWidget, true},
+        {"key pressed", [&] { panel.SetBevel(Bevel::Lowered); }, panelWidget, false},
+        {"caption", [&] { panel.SetCaption("B"); }, panelWidget, false},
+    };
+    for (const Case& c : cases) {
+        PaintRecorder recorder(window);
+        c.make();
+        ProcessUntilPainted(recorder);
+        ASSERT_FALSE(recorder.painted.empty()) << c.change;
+        for (QWidget* widget : recorder.painted) {
+            if (c.inside)
+                EXPECT_EQ(widget->parentWidget(), c.shows) << c.change << ": " << widget->metaObject()->className();
+            else
+                EXPECT_EQ(widget, c.shows) << c.change << ": " << widget->metaObject()->className();
+        }
     }
 }
 

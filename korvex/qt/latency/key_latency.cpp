@@ -69,6 +69,7 @@ public:
             korvexPixels_.push_back(static_cast<double>(korvex.damage.pixels));
             korvexReports_.push_back(korvex.damage.reports);
             floorPixels_.push_back(static_cast<double>(floor.damage.pixels));
+            floorReports_.push_back(floor.damage.reports);
         }
         if (korvex_ms_.empty()) std::fprintf(stderr, "no key was shown by both windows\n");
         return !korvex_ms_.empty();
@@ -79,17 +80,18 @@ public:
         std::printf("Korvex key latency beside the floor: ms from the key to the last damage report, %zu keys, "
                     "quiet after %lld ms\n",
                     korvex_ms_.size(), static_cast<long long>(options_.quiet.count()));
-        std::printf("%-30s %8s %8s %8s %8s %7s %7s %9s %9s %8s\n", "", "Korvex", "p99", "floor", "p99", "ratio", "p99",
-                    "pixels", "floor px", "reports");
+        std::printf("%-30s %8s %8s %8s %8s %7s %7s %9s %9s %8s %9s\n", "", "Korvex", "p99", "floor", "p99", "ratio",
+                    "p99", "pixels", "floor px", "reports", "floor rep");
         const double korvex = Median(korvex_ms_), floor = Median(floor_ms_);
         const double korvexP99 = Percentile(korvex_ms_, 99), floorP99 = Percentile(floor_ms_, 99);
-        std::printf("%-30s %8.2f %8.2f %8.2f %8.2f %6.2fx %6.2fx %9.0f %9.0f %8.0f\n", "letter key of a text run",
+        std::printf("%-30s %8.2f %8.2f %8.2f %8.2f %6.2fx %6.2fx %9.0f %9.0f %8.0f %9.0f\n", "letter key of a text run",
                     korvex, korvexP99, floor, floorP99, floor > 0 ? korvex / floor : 0,
                     floorP99 > 0 ? korvexP99 / floorP99 : 0, Median(korvexPixels_), Median(floorPixels_),
-                    Median(korvexReports_));
-        std::printf("(medians; pixels: damaged area of a key's press and release, overlaps counted twice; "
-                    "%d waits for a tick of Korvex's timer, %d pairs spoilt by a tick, %d without damage)\n",
-                    tickWaits_, discarded_, undamaged_);
+                    Median(korvexReports_), Median(floorReports_));
+        std::printf(
+            "(medians; pixels and reports: damaged area and damage reports of a key's press and release, overlaps "
+            "counted twice; %d waits for a tick of Korvex's timer, %d pairs spoilt by a tick, %d without damage)\n",
+            tickWaits_, discarded_, undamaged_);
     }
 
 private:
@@ -136,7 +138,7 @@ private:
     bool ticking_ = true;
     std::optional<Clock::time_point> tick_;
     int tickWaits_ = 0, discarded_ = 0, undamaged_ = 0;
-    std::vector<double> korvex_ms_, floor_ms_, korvexPixels_, floorPixels_, korvexReports_;
+    std::vector<double> korvex_ms_, floor_ms_, korvexPixels_, floorPixels_, korvexReports_, floorReports_;
 };
 
 bool ParseOptions(int argc, char* argv[], Options& options)
