@@ -56,6 +56,11 @@ cleanup() {
             case $status in 0 | 77) status=1 ;; esac
         fi
     done
+    if [ "$status" != 0 ] && [ "$status" != 77 ]; then
+        for left in "$work"/display.*.log; do
+            [ -s "$left" ] && { echo "--- what the X server said"; cat "$left"; }
+        done
+    fi
     rm -rf "$work"
     exit "$status"
 }
@@ -74,19 +79,27 @@ suppress_system_leaks "$work"
 start_server() { # [WIDTHxHEIGHT [options...]]
     local number_file=$work/display.$RANDOM size=${1:-1280x1024}
     shift $(($# > 0 ? 1 : 0))
-    Xvfb -displayfd 3 -nolisten tcp "$@" -screen 0 "${size}x24" 3>"$number_file" 2>/dev/null &
+    Xvfb -displayfd 3 -nolisten tcp "$@" -screen 0 "${size}x24" 3>"$number_file" 2>"$number_file.log" &
     server=$!
     children+=("$server")
     wait_until 20 written_or_ended "$number_file" "$server"
-    [ -s "$number_file" ] || { echo "FAIL: Xvfb did not start within 20 s"; exit 1; }
+    [ -s "$number_file" ] || { echo "FAIL: Xvfb did not start within 20 s"; cat "$number_file.log"; exit 1; }
     local number
     number=$(head -n 1 "$number_file")
     x_servers+=("$server $number")
+    # A test whose server went away says so, with the server's own words, instead of failing later
+    # with programs that find no display.
+    if ! wait_until 20 answers ":$number"; then
+        echo "FAIL: the X server :$number does not answer$(running "$server" || echo ", it has ended")"
+        cat "$number_file.log"
+        exit 1
+    fi
     # shellcheck disable=SC2034 # read by the test that sources this
     display=:$number
 }
 
 written_or_ended() { [ -s "$1" ] || ! running "$2"; } # file pid
+answers() { DISPLAY=$1 timeout 10 xdotool getdisplaygeometry >/dev/null 2>&1; } # display
 
 # The first visible window of a process, waited for at most the given seconds (20 when not given);
 # nothing when none came.
