@@ -1,9 +1,12 @@
-// How long a program takes to show its first frame, and how much memory it holds then, beside a
-// floor: a minimal Qt window of the same size with a Japanese label in the same IPA face. Every
-// program is started, timed from its start to the end of the first burst of XDamage reports of its
-// top-level window, its resident memory read then, and ended; the programs and their floors take
-// turns round by round, and the medians and their ratios are printed.
-//   startup_time [--rounds N] --floor FLOOR -- LABEL COMMAND [ARGS...] [-- LABEL COMMAND ...]
+// How long a program takes to show its first frame and its finished window, and how much memory it
+// holds then, beside a floor: a minimal Qt window of the same size with a Japanese label in the same
+// IPA face. Every program is started and timed from its start to the end of the first burst of
+// XDamage reports of its top-level window (the first frame), and to the last report before the
+// window has stayed unchanged for the settling time (the finished window: a window may paint in
+// several bursts, its frame first and its contents later); its resident memory is read then, and it
+// is ended. The programs and their floors take turns round by round, and are measured by the same
+// rules; the medians and their ratios are printed.
+//   startup_time [--rounds N] [--settle MS] --floor FLOOR -- LABEL COMMAND [ARGS...] [-- LABEL ...]
 // The floor is started as FLOOR WIDTH HEIGHT, at the size the program's window had in a first,
 // uncounted round. The display is $DISPLAY, an X server of the caller's own with no other clients.
 
@@ -36,19 +39,21 @@ using Clock = std::chrono::steady_clock;
 using Ms = std::chrono::milliseconds;
 
 constexpr Ms kStartLimit(20000);
-constexpr Ms kFrameQuiet(8); // the reports of one frame follow each other closely
+constexpr Ms kFrameQuiet(8);     // the reports of one frame follow each other closely
+constexpr Ms kSettleQuiet(1000); // no later burst of a window still being filled is that far apart
 constexpr Ms kEndLimit(5000);
 
 struct Program {
     std::string label;
     std::vector<std::string> command;
     int width = 0, height = 0; // of its window, learnt in the first round
-    std::vector<double> ms, rssKb, floorMs, floorRssKb;
+    std::vector<double> ms, finishedMs, rssKb, floorMs, floorFinishedMs, floorRssKb;
 };
 
 struct Start {
     bool shown = false;
-    double ms = 0;
+    double ms = 0;         // to the end of the first frame
+    double finishedMs = 0; // to the last report before the window settled
     double rssKb = 0;
     int width = 0, height = 0;
 };
@@ -73,6 +78,8 @@ double ResidentKb(pid_t pid)
 
 class StartTimer {
 public:
+    explicit StartTimer(Ms settle) : settle_(settle) {}
+
     bool Open(std::string& error)
     {
         connection_ = xcb_connect(nullptr, nullptr);
@@ -101,7 +108,8 @@ public:
         if (connection_) xcb_disconnect(connection_);
     }
 
-    // Starts the command, waits for its first frame, notes the memory and ends the program.
+    // Starts the command, waits for its first frame and its finished window, notes the memory and
+    // ends the program.
     Start Run(const std::vector<std::string>& command)
     {
         Drain();
@@ -118,7 +126,7 @@ public:
         posix_spawn_file_actions_destroy(&actions);
         Start start;
         if (failed != 0) return start;
-        start = AwaitFirstFrame(started);
+        start = AwaitFrames(started);
         if (start.shown) start.rssKb = ResidentKb(pid);
         End(pid);
         return start;
@@ -158,13 +166,24 @@ private:
         }
     }
 
-    Start AwaitFirstFrame(Clock::time_point started)
+    Start AwaitFrames(Clock::time_point started)
     {
         Start start;
-        Clock::time_point deadline = started + kStartLimit;
+        const Clock::time_point limit = started + kStartLimit;
+        Clock::time_point deadline = limit;
         xcb_window_t shownWindow = XCB_WINDOW_NONE;
         Clock::time_point lastReport;
-        while (xcb_generic_event_t* event = NextEvent(deadline)) {
+        bool firstFrameEnded = false;
+        for (;;) {
+            xcb_generic_event_t* event = NextEvent(deadline);
+            if (!event) {
+                if (shownWindow == XCB_WINDOW_NONE || firstFrameEnded || deadline >= limit) break;
+                // The first burst is over; what follows until the window settles belongs to the same start.
+                firstFrameEnded = true;
+                start.ms = std::chrono::duration<double, std::milli>(lastReport - started).count();
+                deadline = std::min(limit, lastReport + settle_);
+                continue;
+            }
             const int type = event->response_type & 0x7f;
             if (type == XCB_CREATE_NOTIFY) {
                 const auto* created = reinterpret_cast<const xcb_create_notify_event_t*>(event);
@@ -188,14 +207,15 @@ private:
                         start.height = notify->geometry.height;
                     }
                     lastReport = Clock::now();
-                    deadline = lastReport + kFrameQuiet;
+                    deadline = std::min(limit, lastReport + (firstFrameEnded ? settle_ : kFrameQuiet));
                 }
             }
             std::free(event);
         }
         if (shownWindow == XCB_WINDOW_NONE) return start;
         start.shown = true;
-        start.ms = std::chrono::duration<double, std::milli>(lastReport - started).count();
+        start.finishedMs = std::chrono::duration<double, std::milli>(lastReport - started).count();
+        if (!firstFrameEnded) start.ms = start.finishedMs; // still drawing at the limit
         return start;
     }
 
@@ -214,18 +234,22 @@ private:
         }
     }
 
+    Ms settle_;
     xcb_connection_t* connection_ = nullptr;
     xcb_window_t root_ = XCB_WINDOW_NONE;
     int damageEvent_ = 0;
     std::vector<Watched> watched_;
 };
 
-bool ParseArguments(int argc, char* argv[], int& rounds, std::string& floor, std::vector<Program>& programs)
+bool ParseArguments(int argc, char* argv[], int& rounds, int& settleMs, std::string& floor,
+                    std::vector<Program>& programs)
 {
     int i = 1;
     for (; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
         if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc)
             rounds = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--settle") == 0 && i + 1 < argc)
+            settleMs = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "--floor") == 0 && i + 1 < argc)
             floor = argv[++i];
         else
@@ -242,7 +266,7 @@ bool ParseArguments(int argc, char* argv[], int& rounds, std::string& floor, std
         else
             program.command.emplace_back(argv[i]);
     }
-    if (rounds < 1 || floor.empty() || programs.empty()) return false;
+    if (rounds < 1 || settleMs <= kFrameQuiet.count() || floor.empty() || programs.empty()) return false;
     return std::all_of(programs.begin(), programs.end(), [](const Program& p) { return !p.command.empty(); });
 }
 
@@ -251,14 +275,15 @@ bool ParseArguments(int argc, char* argv[], int& rounds, std::string& floor, std
 int main(int argc, char* argv[])
 {
     int rounds = 15;
+    int settleMs = static_cast<int>(kSettleQuiet.count());
     std::string floor;
     std::vector<Program> programs;
-    if (!ParseArguments(argc, argv, rounds, floor, programs)) {
-        std::fprintf(stderr, "usage: startup_time [--rounds N] --floor FLOOR -- LABEL COMMAND [ARGS...] "
-                             "[-- LABEL COMMAND ...]\n");
+    if (!ParseArguments(argc, argv, rounds, settleMs, floor, programs)) {
+        std::fprintf(stderr, "usage: startup_time [--rounds N] [--settle MS] --floor FLOOR -- LABEL COMMAND "
+                             "[ARGS...] [-- LABEL COMMAND ...]\n");
         return 2;
     }
-    StartTimer timer;
+    StartTimer timer{Ms(settleMs)};
     std::string error;
     if (!timer.Open(error)) {
         std::fprintf(stderr, "startup_time: %s\n", error.c_str());
@@ -286,16 +311,18 @@ int main(int argc, char* argv[])
                 const Start start = timer.Run(floorTurn ? floorCommand(p) : p.command);
                 if (!start.shown) continue;
                 (floorTurn ? p.floorMs : p.ms).push_back(start.ms);
+                (floorTurn ? p.floorFinishedMs : p.finishedMs).push_back(start.finishedMs);
                 (floorTurn ? p.floorRssKb : p.rssKb).push_back(start.rssKb);
             }
         }
     }
 
-    std::printf("start-up to the first frame beside the floor (a Qt window of the same size with a Japanese "
-                "label in IPAGothic), %d rounds, medians\n",
-                rounds);
-    std::printf("%-22s %11s %9s %9s %7s %9s %9s %9s\n", "", "window", "ms", "floor ms", "ratio", "RSS MB", "floor MB",
-                "RSS diff");
+    std::printf("start-up beside the floor (a Qt window of the same size with a Japanese label in IPAGothic), "
+                "%d rounds, medians: to the first frame, and to the finished window (the last damage before "
+                "%d ms without any); RSS at the finished window\n",
+                rounds, settleMs);
+    std::printf("%-22s %11s %9s %9s %7s %9s %9s %7s %9s %9s %9s\n", "", "window", "first ms", "floor ms", "ratio",
+                "done ms", "floor ms", "ratio", "RSS MB", "floor MB", "RSS diff");
     bool all = true;
     for (const Program& p : programs) {
         if (p.ms.empty() || p.floorMs.empty()) {
@@ -304,10 +331,12 @@ int main(int argc, char* argv[])
             continue;
         }
         const double ms = Median(p.ms), floorMs = Median(p.floorMs);
+        const double done = Median(p.finishedMs), floorDone = Median(p.floorFinishedMs);
         const double rss = Median(p.rssKb) / 1024, floorRss = Median(p.floorRssKb) / 1024;
         const std::string size = std::to_string(p.width) + "x" + std::to_string(p.height);
-        std::printf("%-22s %11s %9.1f %9.1f %6.2fx %9.1f %9.1f %+9.1f\n", p.label.c_str(), size.c_str(), ms, floorMs,
-                    floorMs > 0 ? ms / floorMs : 0, rss, floorRss, rss - floorRss);
+        std::printf("%-22s %11s %9.1f %9.1f %6.2fx %9.1f %9.1f %6.2fx %9.1f %9.1f %+9.1f\n", p.label.c_str(),
+                    size.c_str(), ms, floorMs, floorMs > 0 ? ms / floorMs : 0, done, floorDone,
+                    floorDone > 0 ? done / floorDone : 0, rss, floorRss, rss - floorRss);
     }
     return all ? 0 : 1;
 }
