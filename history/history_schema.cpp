@@ -89,6 +89,13 @@ CREATE TABLE day_confusions(
     count INTEGER NOT NULL,
     PRIMARY KEY(program, day, name, expected, typed)) WITHOUT ROWID;
 )",
+    R"(
+-- The days a span holds or cuts, and the first and last day of all, found by their times instead of
+-- reading every day of the history.
+CREATE INDEX days_by_first ON days(program, first_utc, last_utc);
+CREATE INDEX days_by_last ON days(program, last_utc, first_utc);
+PRAGMA user_version = 4;
+)",
 };
 static_assert(std::size(kUpgradeSteps) == kSchemaVersion);
 

@@ -347,13 +347,14 @@ void BindSpan(Statement& statement, int first, Program program, std::int64_t fro
 
 // The condition on the days (alias y) of program ?1 wholly inside the span ?2 <= t < ?3, and on
 // the runs (alias r) of the days the span cuts: at most its two ends, unless the learner's time
-// zone changed.
-constexpr const char* kWholeDays = " WHERE y.program = ?1 AND y.first_utc >= ?2 AND y.last_utc < ?3";
+// zone changed. Each finds its days through the index on the span's start (days_by_first, days_by_last):
+// the unary + keeps SQLite from taking the other bound's index, which would read every day up to now.
+constexpr const char* kWholeDays = " WHERE y.program = ?1 AND y.first_utc >= ?2 AND +y.last_utc < ?3";
 constexpr const char* kRunsOfCutDays =
     " FROM days y CROSS JOIN runs r ON r.program = y.program AND substr(r.start_local, 1, 10) = y.day"
     " AND r.start_utc >= y.first_utc AND r.start_utc <= y.last_utc";
 constexpr const char* kCutDays =
-    " WHERE y.program = ?1 AND y.last_utc >= ?2 AND y.first_utc < ?3 AND (y.first_utc < ?2 OR y.last_utc >= ?3)"
+    " WHERE y.program = ?1 AND y.last_utc >= ?2 AND +y.first_utc < ?3 AND (y.first_utc < ?2 OR y.last_utc >= ?3)"
     " AND r.start_utc >= ?2 AND r.start_utc < ?3";
 
 // The rows of `dayTable` (alias s) for the days wholly inside the span, and the rows of `runTable`
@@ -650,7 +651,9 @@ std::vector<Run> HistoryStore::Runs(Program program, std::int64_t fromUtc, std::
 
 bool HistoryStore::HoldsWholeHistory(Program program, std::int64_t fromUtc, std::int64_t toUtc) const
 {
-    Statement select(db_, "SELECT min(first_utc) >= ?2 AND max(last_utc) < ?3 FROM days WHERE program = ?1");
+    // Two lookups in the day indexes: min() and max() together would read every day.
+    Statement select(db_, "SELECT (SELECT min(first_utc) FROM days WHERE program = ?1) >= ?2 AND "
+                          "(SELECT max(last_utc) FROM days WHERE program = ?1) < ?3");
     BindSpan(select, 1, program, fromUtc, toUtc);
     return select.Step() == SQLITE_ROW && select.Int(0) != 0;
 }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <random>
 
@@ -336,6 +337,42 @@ TEST(HistoryStore, VersionTwoDatabaseIsUpgradedInPlaceAndSumsPressTimes)
         << "a span that cuts the day reads the run's rows";
     EXPECT_EQ(opened.store->Runs(Program::Korvex, 2000, 2001, true).at(0).keys, pressed);
     EXPECT_EQ(OtherConnection(path).Text("PRAGMA user_version"), std::to_string(kSchemaVersion));
+}
+
+// The day indexes that find a span's days by their times, in a new history and in one of each older
+// version upgraded: a span's days are looked up, never all days read.
+TEST(HistoryStore, EveryHistoryFindsASpansDaysThroughTheDayIndexes)
+{
+    trainer_testing::TempFolder folder;
+    const std::vector<history::Run> runs = {KorvexRun(1000, {{70, "F", 10, 2}}, {{"F", "G", 1}})};
+    const std::function<void(const std::string&)> olderFiles[] = {
+        [](const std::string&) {},
+        [&](const std::string& path) { WriteAsVersionTwo(path, runs); },
+        [](const std::string& path) { ASSERT_EQ(UpgradeSchemaTo(OtherConnection(path).db, 3), SQLITE_OK); },
+    };
+    for (std::size_t i = 0; i < std::size(olderFiles); ++i) {
+        SCOPED_TRACE("history " + std::to_string(i));
+        const std::string path = folder.File(std::to_string(i) + ".sqlite3");
+        olderFiles[i](path);
+        ASSERT_TRUE(HistoryStore::Open(path, OpenMode::ReadWrite).store);
+        OtherConnection other(path);
+        EXPECT_EQ(other.Text("PRAGMA user_version"), std::to_string(kSchemaVersion));
+        auto plan = [&](const char* sql) {
+            sqlite3_stmt* statement = nullptr;
+            sqlite3_prepare_v2(other.db, (std::string("EXPLAIN QUERY PLAN ") + sql).c_str(), -1, &statement, nullptr);
+            std::string steps;
+            while (sqlite3_step(statement) == SQLITE_ROW)
+                steps += reinterpret_cast<const char*>(sqlite3_column_text(statement, 3)) + std::string("; ");
+            sqlite3_finalize(statement);
+            return steps;
+        };
+        EXPECT_NE(plan("SELECT day FROM days WHERE program = 'korvex' AND first_utc >= 5 AND +last_utc < 9")
+                      .find("days_by_first (program=? AND first_utc>?)"),
+                  std::string::npos);
+        EXPECT_NE(plan("SELECT day FROM days WHERE program = 'korvex' AND last_utc >= 5 AND +first_utc < 9")
+                      .find("days_by_last (program=? AND last_utc>?)"),
+                  std::string::npos);
+    }
 }
 
 // A file that is no database, found at opening, and a database whose table pages were overwritten,
