@@ -5,8 +5,6 @@
 
 #include <array>
 #include <cctype>
-#include <cmath>
-#include <numbers>
 #include <string>
 
 namespace korvex {
@@ -23,16 +21,41 @@ std::string PictureKey(std::string_view name)
     return key;
 }
 
+} // namespace
+
+// std::cos and std::sin of k * pi / 8 for k = 0 to 15, to the last bit as the maths library gives
+// them: the gear's corners lie where they did, and drawing it at start reads none of the library's
+// tables, which the program would otherwise hold in memory for these sixteen points alone.
+const GearCorner kGearCorners[16] = {
+    {1, 0},
+    {0.92387953251128674, 0.38268343236508978},
+    {0.70710678118654757, 0.70710678118654746},
+    {0.38268343236508984, 0.92387953251128674},
+    {6.123233995736766e-17, 1},
+    {-0.38268343236508973, 0.92387953251128674},
+    {-0.70710678118654746, 0.70710678118654757},
+    {-0.92387953251128674, 0.38268343236508989},
+    {-1, 1.2246467991473532e-16},
+    {-0.92387953251128685, -0.38268343236508967},
+    {-0.70710678118654768, -0.70710678118654746},
+    {-0.38268343236509034, -0.92387953251128652},
+    {-1.8369701987210297e-16, -1},
+    {0.38268343236509, -0.92387953251128663},
+    {0.70710678118654735, -0.70710678118654768},
+    {0.92387953251128652, -0.38268343236509039},
+};
+
+namespace {
+
 void DrawTool(QPainter& p)
 {
     // A gear: the settings.
     QPainterPath gear;
     const QPointF centre(8, 8);
-    constexpr int kTeeth = 8;
+    constexpr int kTeeth = 8; // a corner every sixteenth of a turn, kGearCorners
     for (int i = 0; i < kTeeth * 2; ++i) {
-        const double angle = i * std::numbers::pi / kTeeth;
         const double radius = (i % 2 == 0) ? 7.5 : 5.5;
-        const QPointF point(centre.x() + radius * std::cos(angle), centre.y() + radius * std::sin(angle));
+        const QPointF point(centre.x() + radius * kGearCorners[i].cos, centre.y() + radius * kGearCorners[i].sin);
         if (i == 0)
             gear.moveTo(point);
         else

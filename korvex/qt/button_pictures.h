@@ -20,6 +20,12 @@ QImage DrawButtonPicture(std::string_view name);
 // The greyed look of a picture for a disabled button.
 QImage GreyedPicture(const QImage& picture);
 
+// The corners of the settings button's gear on the unit circle, a sixteenth of a turn apart.
+struct GearCorner {
+    double cos, sin;
+};
+extern const GearCorner kGearCorners[16];
+
 // The 44 x 37 logo of the about box.
 QPixmap LogoPicture();
 

@@ -83,7 +83,14 @@ void PanelWidget::paintEvent(QPaintEvent* event)
     Look look = CurrentLook();
     auto known = std::find_if(pictures_.begin(), pictures_.end(), [&](const Picture& p) { return p.look == look; });
     if (known == pictures_.end()) {
+        // A look is drawn straight onto the window the first time: most panels show one look until
+        // the learner's keys change it, and a picture of it would only cost the start its copy.
         if (pictures_.size() >= kMaxPictures) pictures_.clear();
+        pictures_.push_back({std::move(look), QPixmap()});
+        PaintPanel(painter, event->rect());
+        return;
+    }
+    if (known->pixmap.isNull()) {
         QPixmap pixmap(size() * ratio);
         pixmap.setDevicePixelRatio(ratio);
         {
@@ -91,8 +98,7 @@ void PanelWidget::paintEvent(QPaintEvent* event)
             picture.setRenderHints(painter.renderHints());
             PaintPanel(picture, rect());
         }
-        pictures_.push_back({std::move(look), std::move(pixmap)});
-        known = std::prev(pictures_.end());
+        known->pixmap = std::move(pixmap);
     }
     painter.drawPixmap(0, 0, known->pixmap);
 }

@@ -65,7 +65,7 @@ private:
     };
     struct Picture {
         Look look;
-        QPixmap pixmap;
+        QPixmap pixmap; // none until the look is drawn a second time
     };
     Look CurrentLook() const;
 

@@ -31,8 +31,10 @@
 #include <sys/resource.h>
 
 #include <chrono>
+#include <cmath>
 #include <functional>
 #include <memory>
+#include <numbers>
 #include <set>
 #include <tuple>
 #include <vector>
@@ -312,6 +314,17 @@ TEST_F(QtLayerTest, EveryButtonPictureIsDrawnAndHasAGreyedLook)
     EXPECT_EQ(DrawButtonPicture("btnKeybord"), DrawButtonPicture("keyboard"));
     EXPECT_TRUE(DrawButtonPicture("nothing").isNull());
     EXPECT_EQ(LogoPicture().size(), QSize(44, 37));
+}
+
+// The gear is drawn from written-out corners: a corner off in its last bit moves the antialiased
+// edge of a few of its pixels.
+TEST_F(QtLayerTest, GearCornersAreTheMathsLibrarysToTheLastBit)
+{
+    for (int k = 0; k < 16; ++k) {
+        const double angle = k * std::numbers::pi / 8;
+        EXPECT_EQ(kGearCorners[k].cos, std::cos(angle)) << k;
+        EXPECT_EQ(kGearCorners[k].sin, std::sin(angle)) << k;
+    }
 }
 
 // A main window with a memo and a key panel whose key events are recorded.
