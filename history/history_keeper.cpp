@@ -45,8 +45,11 @@ void HistoryKeeper::Prepare()
     std::error_code error;
     if (path_.empty() || store_ || opening_.valid() || !std::filesystem::exists(path_, error)) return;
     try {
-        opening_ = std::async(std::launch::async,
-                              [path = path_] { return HistoryStore::Open(path, OpenMode::ReadWriteAsFound); });
+        opening_ = std::async(std::launch::async, [path = path_] {
+            OpenResult opened = HistoryStore::Open(path, OpenMode::ReadWriteAsFound);
+            if (opened.store) opened.store->PrepareWrites();
+            return opened;
+        });
     } catch (const std::system_error&) {
         // No thread to be had: Keep opens the database itself.
     }

@@ -514,6 +514,11 @@ struct HistoryStore::Writes {
     DaySummaryWriter summaries;
 };
 
+void HistoryStore::PrepareWrites()
+{
+    if (!writes_) writes_ = std::make_unique<Writes>(db_);
+}
+
 WriteResult HistoryStore::Insert(const std::vector<Run>& runs)
 {
     WriteResult result;
@@ -527,7 +532,7 @@ WriteResult HistoryStore::Insert(const std::vector<Run>& runs)
     };
     int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return fail(rc);
-    if (!writes_) writes_ = std::make_unique<Writes>(db_);
+    PrepareWrites();
     std::string prepareError;
     if (const int prepared = writes_->PrepareCode(prepareError); prepared != SQLITE_OK) {
         writes_.reset(); // prepared again at the next write, once the schema is whole again

@@ -99,6 +99,9 @@ public:
     WriteResult Add(const Run& run);
     // Writes many runs in one transaction (the import of older records).
     WriteResult AddAll(const std::vector<Run>& runs);
+    // Prepares the statements of a write ahead of the first (they are prepared at the first write
+    // otherwise), so that the first run kept costs what a later one does.
+    void PrepareWrites();
 
     // The runs of `program` with fromUtc <= startUtc < toUtc, oldest first (ties by id). Keys and
     // confusions (by key index, by expected then typed) only with `withDetails`. An empty list when the
