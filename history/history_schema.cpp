@@ -96,6 +96,18 @@ CREATE INDEX days_by_first ON days(program, first_utc, last_utc);
 CREATE INDEX days_by_last ON days(program, last_utc, first_utc);
 PRAGMA user_version = 4;
 )",
+    R"(
+-- The confusions of all runs of a program over all its texts, so that the most frequent of the
+-- whole history are read without summing every text's.
+CREATE TABLE confusion_totals(
+    program TEXT NOT NULL,
+    expected TEXT NOT NULL,
+    typed TEXT NOT NULL,
+    count INTEGER NOT NULL,
+    PRIMARY KEY(program, expected, typed)) WITHOUT ROWID;
+INSERT INTO confusion_totals SELECT program, expected, typed, sum(count) FROM text_confusions GROUP BY 1, 2, 3;
+PRAGMA user_version = 5;
+)",
 };
 static_assert(std::size(kUpgradeSteps) == kSchemaVersion);
 

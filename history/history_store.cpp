@@ -133,6 +133,7 @@ constexpr const char* kTablesAndColumns[][2] = {
     {"texts", "program, name, title, title_utc, last_utc"},
     {"text_confusions", "program, name, expected, typed, count"},
     {"key_totals", "program, key, name, trials, misses, press_ms"},
+    {"confusion_totals", "program, expected, typed, count"},
 };
 
 // A database of this version lacks nothing this version made: damaged (SQLITE_CORRUPT) if it does,
@@ -481,6 +482,8 @@ struct HistoryStore::Writes {
                                  "VALUES(?,?,?,?,?,?) ON CONFLICT DO UPDATE SET count = count + excluded.count"),
           insertTextConfusion(db, "INSERT INTO text_confusions(program, name, expected, typed, count) "
                                   "VALUES(?,?,?,?,?) ON CONFLICT DO UPDATE SET count = count + excluded.count"),
+          insertConfusionTotal(db, "INSERT INTO confusion_totals(program, expected, typed, count) VALUES(?,?,?,?) "
+                                   "ON CONFLICT DO UPDATE SET count = count + excluded.count"),
           insertKeyTotal(db, "INSERT INTO key_totals(program, key, name, trials, misses, press_ms) "
                              "VALUES(?,?,?,?,?,?) "
                              "ON CONFLICT DO UPDATE SET name = excluded.name, trials = trials + excluded.trials, "
@@ -492,8 +495,9 @@ struct HistoryStore::Writes {
     // SQLITE_OK, or the first statement's that could not be prepared, with SQLite's words.
     int PrepareCode(std::string& error) const
     {
-        for (const Statement* statement : {&insertRun, &insertKey, &insertConfusion, &insertDay, &insertDayKey,
-                                           &insertDayConfusion, &insertTextConfusion, &insertKeyTotal}) {
+        for (const Statement* statement :
+             {&insertRun, &insertKey, &insertConfusion, &insertDay, &insertDayKey, &insertDayConfusion,
+              &insertTextConfusion, &insertConfusionTotal, &insertKeyTotal}) {
             if (!statement->Prepared()) {
                 error = statement->PrepareError();
                 return statement->PrepareCode();
@@ -510,6 +514,7 @@ struct HistoryStore::Writes {
     Statement insertDayKey;
     Statement insertDayConfusion;
     Statement insertTextConfusion;
+    Statement insertConfusionTotal;
     Statement insertKeyTotal;
     DaySummaryWriter summaries;
 };
@@ -545,6 +550,7 @@ WriteResult HistoryStore::Insert(const std::vector<Run>& runs)
     Statement& insertDayKey = writes_->insertDayKey;
     Statement& insertDayConfusion = writes_->insertDayConfusion;
     Statement& insertTextConfusion = writes_->insertTextConfusion;
+    Statement& insertConfusionTotal = writes_->insertConfusionTotal;
     Statement& insertKeyTotal = writes_->insertKeyTotal;
     DaySummaryWriter& summaries = writes_->summaries;
     for (const Run& run : runs) {
@@ -611,6 +617,11 @@ WriteResult HistoryStore::Insert(const std::vector<Run>& runs)
             insertTextConfusion.Bind(4, confusion.typed);
             insertTextConfusion.Bind(5, Sane(confusion.count));
             if (rc = insertTextConfusion.Execute(); rc != SQLITE_DONE) return fail(rc);
+            insertConfusionTotal.Bind(1, ProgramText(run.program));
+            insertConfusionTotal.Bind(2, confusion.expected);
+            insertConfusionTotal.Bind(3, confusion.typed);
+            insertConfusionTotal.Bind(4, Sane(confusion.count));
+            if (rc = insertConfusionTotal.Execute(); rc != SQLITE_DONE) return fail(rc);
         }
         result.id = id;
     }
@@ -700,13 +711,17 @@ std::vector<Confusion> HistoryStore::TopConfusions(Program program, std::int64_t
     std::vector<Confusion> top;
     ReadTransaction snapshot(db_);
     if (HoldsWholeHistory(program, fromUtc, toUtc)) {
-        Statement all(db_, ("SELECT expected, typed, " + SumOf(Clamped("count", kMaxCount)) +
-                            " AS n FROM text_confusions WHERE program = ?1 AND (?3 = '' OR name = ?3)"
-                            " GROUP BY expected, typed HAVING n > 0 ORDER BY n DESC, expected, typed LIMIT ?2")
+        // Of all texts from their sums over the texts, of one text from its own.
+        Statement all(db_, (name.empty() ? "SELECT expected, typed, " + Clamped("count", kMaxCount) +
+                                               " AS n FROM confusion_totals WHERE program = ?1"
+                                               " AND n > 0 ORDER BY n DESC, expected, typed LIMIT ?2"
+                                         : "SELECT expected, typed, " + Clamped("count", kMaxCount) +
+                                               " AS n FROM text_confusions WHERE program = ?1 AND name = ?3"
+                                               " AND n > 0 ORDER BY n DESC, expected, typed LIMIT ?2")
                                .c_str());
         all.Bind(1, ProgramText(program));
         all.Bind(2, count);
-        all.Bind(3, name);
+        if (!name.empty()) all.Bind(3, name);
         while (all.Step() == SQLITE_ROW) top.push_back({all.Text(0), all.Text(1), all.Int(2)});
         return top;
     }

@@ -24,7 +24,7 @@ struct sqlite3;
 namespace history {
 
 constexpr const char* kHistoryFileName = "history.sqlite3";
-constexpr int kSchemaVersion = 4;
+constexpr int kSchemaVersion = 5;
 constexpr int kBusyTimeoutMs = 250;
 
 enum class OpenMode {

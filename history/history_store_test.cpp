@@ -207,8 +207,8 @@ TEST(HistoryStore, NewDatabaseHasTheCurrentSchemaInWalMode)
     EXPECT_EQ(
         other.Text("SELECT group_concat(name, ' ') FROM (SELECT name FROM sqlite_schema WHERE type = 'table' "
                    "ORDER BY name)"),
-        "day_confusions day_keys day_runs day_runs_all days key_totals run_confusions run_keys runs text_confusions "
-        "texts");
+        "confusion_totals day_confusions day_keys day_runs day_runs_all days key_totals run_confusions run_keys runs "
+        "text_confusions texts");
 }
 
 TEST(HistoryStore, RunsAreReadBackWithTheirKeysAndConfusionsPerProgramAndSpan)
@@ -647,6 +647,8 @@ TEST(HistoryStore, HostileFiguresAreClampedAndSumsDoNotOverflow)
         INSERT INTO key_totals VALUES ('korvex', 66, 'B', 'x', 9e999, x'00');
         UPDATE text_confusions SET count = 9223372036854775807;
         INSERT INTO text_confusions VALUES ('korvex', 'Lesson1.txt', 'A', 'D', -7);
+        UPDATE confusion_totals SET count = 9223372036854775807;
+        INSERT INTO confusion_totals VALUES ('korvex', 'A', 'D', -7);
         UPDATE day_runs SET seconds = 9e999, characters = 'many', speed_sum = -1, speed_max = 9e999, misses = x'01';
         UPDATE day_runs_all SET seconds = 9e999, characters = 'many', speed_sum = -1, speed_max = 9e999, misses = x'01';
         -- A day far ahead, so that a span can hold the first day whole without the whole history.
