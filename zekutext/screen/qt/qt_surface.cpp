@@ -15,8 +15,7 @@ std::uint32_t Opaque(Rgb colour) { return 0xFF000000u | colour; }
 
 } // namespace
 
-QtSurface::QtSurface(QImage& image, GlyphCache& glyphs, const QRect& clip, ScreenScroller* scroller,
-                     KnownRows* known)
+QtSurface::QtSurface(QImage& image, GlyphCache& glyphs, const QRect& clip, ScreenScroller* scroller, KnownRows* known)
     : image_(image), glyphs_(glyphs), clip_(clip.isEmpty() ? image.rect() : clip & image.rect()),
       scroller_(image.depth() == 32 ? scroller : nullptr), known_(known)
 {
