@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -33,15 +34,17 @@ public:
 };
 
 constexpr int kTextLines = 4000;
+constexpr int kShortTextLines = 30; // the menu's key reads the text: a long one would outweigh the drawing
+constexpr int kEscapeCode = 27;
 
 // A practice screen of text 1 with its first line being typed, drawn into an image of the client size.
 class PracticeBench {
 public:
-    PracticeBench(int width, int height)
+    PracticeBench(int width, int height, int lines = kTextLines)
         : files_(dir_.path()), program_(screen_, clock_, files_), image_(width, height, QImage::Format_RGB32)
     {
         std::string text = "Benchmark text\r\n";
-        for (int i = 0; i < kTextLines; ++i)
+        for (int i = 0; i < lines; ++i)
             text += "Typing practice keeps the fingers on the home row; look at the screen, not down.\r\n";
         dir_.Write("zeku001.zkt", text);
         screen_.clientRect = {0, 0, width, height};
@@ -53,8 +56,14 @@ public:
 
     void Char(int code)
     {
-        QtSurface surface(image_, glyphs_);
+        QtSurface surface(image_, glyphs_, {}, nullptr, knowing_ ? &known_ : nullptr);
         program_.HandleChar(view_, surface, code);
+    }
+    // Keys keep what they know of the rows from one to the next, as the view does.
+    void KnowRows()
+    {
+        knowing_ = true;
+        known_.Aim(image_, 1.0);
     }
     void Redraw()
     {
@@ -93,6 +102,8 @@ private:
     NullView view_;
     GlyphCache glyphs_;
     QImage image_;
+    KnownRows known_;
+    bool knowing_ = false;
 };
 
 PracticeBench& Bench(const benchmark::State& state)
@@ -101,6 +112,19 @@ PracticeBench& Bench(const benchmark::State& state)
     const std::pair<int, int> size{static_cast<int>(state.range(0)), static_cast<int>(state.range(1))};
     auto& bench = benches[size];
     if (!bench) bench = std::make_unique<PracticeBench>(size.first, size.second);
+    return *bench;
+}
+
+// A bench of a short text, for the keys that read it again.
+PracticeBench& ShortTextBench(const benchmark::State& state, bool knowing)
+{
+    static std::map<std::tuple<int, int, bool>, std::unique_ptr<PracticeBench>> benches;
+    const std::tuple<int, int, bool> key{static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), knowing};
+    auto& bench = benches[key];
+    if (!bench) {
+        bench = std::make_unique<PracticeBench>(std::get<0>(key), std::get<1>(key), kShortTextLines);
+        if (knowing) bench->KnowRows();
+    }
     return *bench;
 }
 
@@ -162,6 +186,22 @@ void BM_RedrawPracticeScreen(benchmark::State& state)
     for (auto _ : state) bench.Redraw();
 }
 
+// The menu's key that opens the practice screen, a change of the whole screen; with knowing, the
+// rows that were white on the menu and stay white are not written again.
+void ScreenChange(benchmark::State& state, bool knowing)
+{
+    PracticeBench& bench = ShortTextBench(state, knowing);
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench.Char(kEscapeCode); // ends the run
+        bench.Char(kEscapeCode); // back to the menu
+        state.ResumeTiming();
+        bench.Char('1');
+    }
+}
+void BM_ScreenChange(benchmark::State& state) { ScreenChange(state, false); }
+void BM_ScreenChangeKnowingRows(benchmark::State& state) { ScreenChange(state, true); }
+
 // The floor of a full redraw: every pixel of the frame written once.
 void BM_MemsetFrame(benchmark::State& state)
 {
@@ -182,6 +222,8 @@ BENCHMARK(BM_CorrectKeystroke)->Apply(ClientSizes);
 BENCHMARK(BM_LineEndWithScroll)->Apply(ClientSizes);
 BENCHMARK(BM_MemmovePracticeArea)->Apply(ClientSizes);
 BENCHMARK(BM_RedrawPracticeScreen)->Apply(ClientSizes);
+BENCHMARK(BM_ScreenChange)->Apply(ClientSizes);
+BENCHMARK(BM_ScreenChangeKnowingRows)->Apply(ClientSizes);
 BENCHMARK(BM_MemsetFrame)->Apply(ClientSizes);
 
 // Keeps the medians for the ratios printed after the run.
@@ -227,6 +269,8 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nMedians side by side:\n");
     reporter.PrintRatio("full redraw / memset", "BM_RedrawPracticeScreen", "BM_MemsetFrame", 1.2);
+    reporter.PrintRatio("menu to practice / memset", "BM_ScreenChange", "BM_MemsetFrame", 1.2);
+    reporter.PrintRatio("... knowing rows / memset", "BM_ScreenChangeKnowingRows", "BM_MemsetFrame", 1.2);
     reporter.PrintRatio("scrolling line end / memmove", "BM_LineEndWithScroll", "BM_MemmovePracticeArea", 1.1);
     benchmark::Shutdown();
     return 0;

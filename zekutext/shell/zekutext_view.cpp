@@ -10,6 +10,7 @@
 #include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QTimerEvent>
 #include <QWindow>
 
@@ -150,15 +151,19 @@ void CZekutextView::DrawEvent(const std::function<void(DrawingSurface&)>& draw)
     // An image with an alpha channel would be cleared by a begin on the region; nothing else is.
     store->beginPaint(pixels.hasAlphaChannel() ? QRegion() : QRegion(LogicalCover(device, ratio)));
     pixels = PixelsInStore();
-    QRect changed;
+    QRegion written;
     if (!pixels.isNull()) {
         if (scroller_) scroller_->Aim(window, device.topLeft());
-        QtSurface surface(pixels, glyphs_, {}, scroller_.get());
+        knownRows_.Aim(pixels, ratio);
+        QtSurface surface(pixels, glyphs_, {}, scroller_.get(), &knownRows_);
         draw(surface);
-        changed = surface.changedArea();
+        written = surface.WrittenRows();
     }
     store->endPaint();
-    if (!changed.isEmpty()) store->flush(LogicalCover(changed.translated(device.topLeft()), ratio), window);
+    // Only the rows written: those that showed the right pixels already are not sent again.
+    QRegion shown;
+    for (const QRect& band : written) shown += LogicalCover(band.translated(device.topLeft()), ratio);
+    if (!shown.isEmpty()) store->flush(shown, window);
 }
 
 void CZekutextView::RedrawOwnImage()
@@ -182,12 +187,15 @@ void CZekutextView::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     const QPaintDevice* target = painter.paintEngine() != nullptr ? painter.paintEngine()->paintDevice() : nullptr;
     QImage pixels = PixelsInStore();
+    // A repaint may come with new pixels, or after others drew on them: only what it writes is known.
+    knownRows_.Forget();
     if (!pixels.isNull() && target == backingStore()->paintDevice()) {
         // An expose draws the current screen from the state, only on the pixels it uncovers. It
         // redraws from the state, so the records screen shows the time of this repaint.
         painter.end();
         screen_.clientRect = {0, 0, pixels.width(), pixels.height()};
-        QtSurface surface(pixels, glyphs_, exposed);
+        knownRows_.Aim(pixels, ratio);
+        QtSurface surface(pixels, glyphs_, exposed, nullptr, &knownRows_);
         program_.RedrawScreen(surface);
         image_ = QImage();
         ownPaintPending_ = false;
@@ -201,6 +209,7 @@ void CZekutextView::paintEvent(QPaintEvent* event)
 void CZekutextView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    knownRows_.Forget();
     update();
 }
 

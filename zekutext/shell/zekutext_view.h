@@ -1,6 +1,7 @@
 #pragma once
 
 #include "glyph_cache.h"
+#include "known_rows.h"
 #include "practice/practice_program.h"
 #include "practice/practice_view.h"
 #include "screen/text_screen.h"
@@ -70,6 +71,7 @@ private:
     PracticeProgram program_;
     GlyphCache glyphs_;
     std::unique_ptr<X11Scroller> scroller_;
+    KnownRows knownRows_;          // of the view's pixels in the backing store
     QImage image_;                 // only where the backing store cannot be drawn on
     std::map<int, int> timers_;    // timer identifier of the practice logic -> Qt timer id
     bool ownPaintPending_ = false; // the next paint only shows what an event drew into image_

@@ -308,6 +308,27 @@ TEST_P(ZekutextViewPixelsTest, TypingThroughScrollsShowsWhatARedrawShows)
     EXPECT_EQ(DifferenceFromARedraw(), "");
 }
 
+// A change of the whole screen writes only the rows that do not show the new screen yet, and
+// shows only those: after each change, after a repaint and after a resize, the window shows what a
+// redraw shows, on the X server too.
+TEST_P(ZekutextViewPixelsTest, ScreenChangesShowWhatARedrawShows)
+{
+    const auto changes = [&](const char* when) {
+        for (const int code : {int{' '}, int{'1'}, 27, 27, int{'1'}, 27, 27}) {
+            Press(code);
+            ASSERT_EQ(DifferenceFromARedraw(), "")
+                << when << ", after key " << code << " at " << view_->devicePixelRatioF() * 100 << " %";
+        }
+    };
+    changes("first");
+    view_->repaint();
+    changes("after a repaint");
+    view_->resize(GetParam() + QSize(31, 17));
+    ASSERT_TRUE(WaitFor([&] { return view_->ScreenImage().size() == view_->size() * view_->devicePixelRatioF(); }));
+    QCoreApplication::processEvents();
+    changes("after a resize");
+}
+
 // On an X server without a compositor a scroll's copy cannot read what another window covers. Right
 // after each line end the uncovered part of the window shows what a redraw shows, wherever the cover
 // lies; once the cover is gone, all of it does.

@@ -15,14 +15,16 @@ std::uint32_t Opaque(Rgb colour) { return 0xFF000000u | colour; }
 
 } // namespace
 
-QtSurface::QtSurface(QImage& image, GlyphCache& glyphs, const QRect& clip, ScreenScroller* scroller)
+QtSurface::QtSurface(QImage& image, GlyphCache& glyphs, const QRect& clip, ScreenScroller* scroller, KnownRows* known)
     : image_(image), glyphs_(glyphs), clip_(clip.isEmpty() ? image.rect() : clip & image.rect()),
-      scroller_(image.depth() == 32 ? scroller : nullptr)
+      scroller_(image.depth() == 32 ? scroller : nullptr), known_(known)
 {
     if (image_.depth() != 32) clip_ = QRect(); // nothing is drawn on pixels of another size
+    if (known_ != nullptr && known_->Height() != image_.height()) known_ = nullptr;
     if (!clip_.isEmpty()) {
         bits_ = image_.bits();
         stride_ = image_.bytesPerLine();
+        written_.assign(static_cast<std::size_t>(image_.height()), 0);
     }
 }
 
@@ -65,6 +67,30 @@ void QtSurface::Cover(const QRect& area)
     covered_.push_back(area);
 }
 
+void QtSurface::Wrote(int top, int bottom, std::uint32_t plain)
+{
+    std::fill(written_.begin() + top, written_.begin() + bottom + 1, std::uint8_t{1});
+    if (known_ != nullptr) known_->Set(top, bottom, plain);
+}
+
+QRegion QtSurface::WrittenRows()
+{
+    FillUncovered();
+    QRegion region;
+    const int rows = static_cast<int>(written_.size());
+    for (int top = 0; top < rows;) {
+        if (written_[static_cast<std::size_t>(top)] == 0) {
+            ++top;
+            continue;
+        }
+        int bottom = top;
+        while (bottom + 1 < rows && written_[static_cast<std::size_t>(bottom + 1)] != 0) ++bottom;
+        region += QRect(changed_.left(), top, changed_.width(), bottom - top + 1);
+        top = bottom + 1;
+    }
+    return region;
+}
+
 void QtSurface::Blit(int x, int y, const QImage& box)
 {
     const QRect area = QRect(x, y, box.width(), box.height()) & clip_;
@@ -75,6 +101,7 @@ void QtSurface::Blit(int x, int y, const QImage& box)
     for (int row = area.top(); row <= area.bottom(); ++row, from += boxStride)
         std::memcpy(Pixels(area.left(), row), from, bytes);
     changed_ |= area;
+    Wrote(area.top(), area.bottom(), 0);
     Cover(area);
 }
 
@@ -95,6 +122,7 @@ void QtSurface::DrawGlyph(int x, int y, std::string_view sjis)
 
 void QtSurface::FillRaw(const QRect& area, std::uint32_t pixel)
 {
+    Wrote(area.top(), area.bottom(), area.left() == 0 && area.width() == image_.width() ? pixel : 0);
     if (area.width() <= kNarrowFill) {
         // The gaps between glyph boxes: a few pixels a row, cheaper stored than passed to memset.
         for (int row = area.top(); row <= area.bottom(); ++row) {
@@ -167,6 +195,10 @@ void QtSurface::FillUncovered()
         const int top = edges[i], bottom = edges[i + 1];
         std::erase_if(active, [&](const QRect* r) { return r->bottom() < top; });
         for (; next < covered_.size() && covered_[next].top() <= top; ++next) active.push_back(&covered_[next]);
+        if (active.empty() && known_ != nullptr && clip_.left() == 0 && clip_.width() == image_.width()) {
+            FillUnknownRows(top, bottom);
+            continue;
+        }
         spans.clear();
         for (const QRect* r : active) spans.emplace_back(r->left(), r->right() + 1);
         std::sort(spans.begin(), spans.end());
@@ -181,6 +213,21 @@ void QtSurface::FillUncovered()
         fillTo(clip_.right() + 1);
     }
     covered_.clear();
+}
+
+void QtSurface::FillUnknownRows(int top, int bottom)
+{
+    // Runs of rows that do not show the background yet, each one fill.
+    for (int row = top; row < bottom;) {
+        if (known_->Plain(row) == background_) {
+            ++row;
+            continue;
+        }
+        int end = row + 1;
+        while (end < bottom && known_->Plain(end) != background_) ++end;
+        FillRaw(QRect(clip_.left(), row, clip_.width(), end - row), background_);
+        row = end;
+    }
 }
 
 void QtSurface::FillRect(const PixelRect& rect)
@@ -242,6 +289,20 @@ void QtSurface::ScrollPixels(const PixelRect& scroll, const PixelRect& clip, int
     const bool onScreen = scroller_ != nullptr && scroller_->MoveOnScreen(moved.translated(0, -dy), dy);
     // Pixels changed before the move are not on the screen yet, wherever they now are.
     changed_ = onScreen ? changed_ | changed_.translated(0, dy) : changed_ | moved;
+    if (onScreen) {
+        const std::vector<std::uint8_t> before = written_;
+        for (int row = 0; row < static_cast<int>(before.size()); ++row)
+            if (before[static_cast<std::size_t>(row)] != 0 && row + dy >= 0 && row + dy < image_.height())
+                written_[static_cast<std::size_t>(row + dy)] = 1;
+    } else {
+        std::fill(written_.begin() + top, written_.begin() + bottom, std::uint8_t{1});
+    }
+    if (known_ != nullptr) {
+        if (left == 0 && right == image_.width())
+            known_->Move(top - dy, bottom - 1 - dy, dy);
+        else
+            known_->Set(top, bottom - 1, 0);
+    }
 
     const auto bytes = static_cast<std::size_t>(right - left) * sizeof(std::uint32_t);
     // Whole rows lie one after the other: one move for the whole area.

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "glyph_cache.h"
+#include "known_rows.h"
 #include "screen/drawing_surface.h"
 #include "screen/object_table.h"
 
 #include <QImage>
 #include <QRect>
+#include <QRegion>
 
 #include <cstdint>
 #include <vector>
@@ -25,11 +27,14 @@ public:
 // The character screen's drawing context over 32-bit pixels of the client area, one pixel of the
 // image for each device pixel: a window's backing store, or an image of its size. Every shape is
 // written straight into the pixels. Live for one repaint, key or timer event; the image and the
-// glyph cache outlive it.
+// glyph cache outlive it. With the rows known to be plain background, a clear of the screen skips
+// the rows that already show it, and the surface keeps that knowledge up to date.
 class QtSurface final : public DrawingSurface {
 public:
-    // Draws only inside `clip` (the whole image when empty). The image must hold 32-bit pixels.
-    QtSurface(QImage& image, GlyphCache& glyphs, const QRect& clip = {}, ScreenScroller* scroller = nullptr);
+    // Draws only inside `clip` (the whole image when empty). The image must hold 32-bit pixels;
+    // `known`, when given, must be aimed at it.
+    QtSurface(QImage& image, GlyphCache& glyphs, const QRect& clip = {}, ScreenScroller* scroller = nullptr,
+              KnownRows* known = nullptr);
     ~QtSurface() override;
     QtSurface(const QtSurface&) = delete;
     QtSurface& operator=(const QtSurface&) = delete;
@@ -54,6 +59,9 @@ public:
     // The pixels this surface has changed so far and the screen does not show yet (a bounding
     // rectangle, empty when none).
     QRect changedArea() const { return changed_; }
+    // Writes what a clear still owes, and gives the rows of pixels this surface has written and the
+    // screen does not show yet: bands across the changed area's width.
+    QRegion WrittenRows();
 
 private:
     struct Pen {
@@ -66,9 +74,13 @@ private:
     void FillPixels(int left, int top, int right, int bottom, Rgb colour);
     void FillRaw(const QRect& area, std::uint32_t pixel);
     void Blit(int x, int y, const QImage& box);
+    // Rows top..bottom were written; `plain` is their pixel when the write filled whole rows, else 0.
+    void Wrote(int top, int bottom, std::uint32_t plain);
     // Keeps track of what is drawn over a pending clear, and fills the rest of it.
     void Cover(const QRect& area);
     void FillUncovered();
+    // Fills rows top..bottom-1 across the clip, skipping those known to show the background already.
+    void FillUnknownRows(int top, int bottom);
     std::uint32_t* Pixels(int x, int y) const
     {
         return reinterpret_cast<std::uint32_t*>(bits_ + static_cast<qsizetype>(y) * stride_) + x;
@@ -85,6 +97,8 @@ private:
     Rgb backgroundColour_ = 0xFFFFFF;
     int penX_ = 0, penY_ = 0;
     QRect changed_;
+    KnownRows* known_;
+    std::vector<std::uint8_t> written_; // for each row of the image: changed since the surface began
     // Every pixel is written once: a clear of the whole clip waits for the end of the surface and
     // fills only the pixels that nothing drawn after it covers.
     bool backgroundPending_ = false;

@@ -1,6 +1,7 @@
 #include "qt_surface.h"
 
 #include "sjis_text.h"
+#include "screen/scoped_object.h"
 #include "screen/text_screen.h"
 
 #include <QGuiApplication>
@@ -8,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace zekutext {
 namespace {
@@ -366,6 +369,125 @@ TEST(GlyphCacheTest, MissingFaceFallsBackToIpaGothic)
 {
     EXPECT_EQ(GlyphCache::ResolveFace("\x82\x6c\x82\x72 \x83\x53\x83\x56\x83\x62\x83\x4e"), "IPAGothic");
     EXPECT_EQ(GlyphCache::ResolveFace("IPAMincho"), "IPAMincho");
+}
+
+// Events drawn one after the other on the same pixels, each its own surface sharing what is known
+// of the rows: the pixels after the last must be those a fresh drawing of the last event gives.
+TEST(QtSurfaceKnownRows, AClearSkipsOnlyRowsThatStillShowItsBackground)
+{
+    using Event = std::function<void(QtSurface&, const TextScreen&)>;
+    const Event clear = [](QtSurface& s, const TextScreen& screen) { screen.ClearScreen(s); };
+    const Event text = [](QtSurface& s, const TextScreen& screen) {
+        TextScreen::SetColors(s, ColorBlue, ColorWhite);
+        screen.PrintText(s, 86, 0, "The fox ran on");
+    };
+    const Event clearAndText = [&](QtSurface& s, const TextScreen& screen) {
+        clear(s, screen);
+        text(s, screen);
+    };
+    const Event redRows = [](QtSurface& s, const TextScreen& screen) {
+        // Whole rows of another colour than the clear's.
+        ScopedObject brush(s, s.CreateSolidBrush(ColorRed));
+        s.FillRect({0, 200, screen.clientRect.right, 230});
+    };
+    const Event redClear = [](QtSurface& s, const TextScreen& screen) {
+        ScopedObject brush(s, s.CreateSolidBrush(ColorRed));
+        s.FillRect({0, 0, screen.clientRect.right, screen.clientRect.bottom});
+    };
+    const Event lowText = [](QtSurface& s, const TextScreen& screen) { screen.PrintText(s, 246, 0, "low line"); };
+    const Event glyph = [](QtSurface& s, const TextScreen&) {
+        // One glyph box and no gap around it.
+        FontSpec font;
+        font.height = 16;
+        font.width = 8;
+        ScopedObject selected(s, s.CreateFont(font));
+        s.DrawGlyph(100, 150, "W");
+    };
+    const Event scroll = [](QtSurface& s, const TextScreen& screen) { screen.ScrollUp(s, 86, 40); };
+    const Event narrowWhite = [](QtSurface& s, const TextScreen& screen) {
+        // White over part of the rows only: the rest of them keeps the text's colour.
+        ScopedObject brush(s, s.CreateSolidBrush(ColorWhite));
+        s.FillRect({0, 80, screen.clientRect.right / 2, 140});
+    };
+    struct Case {
+        const char* name;
+        std::vector<Event> events;
+    };
+    const std::vector<Case> cases{
+        {"clear, text, clear", {clear, text, clear}},
+        {"clear and text, clear and text", {clearAndText, clearAndText}},
+        {"clear, whole red rows, clear", {clear, redRows, clear}},
+        {"clear, a clear in red, clear", {clear, redClear, clear}},
+        {"clear, a glyph alone, clear", {clear, glyph, clear}},
+        {"clear, text, scroll, clear", {clear, text, scroll, clear}},
+        {"clear, low text scrolled into white rows, clear", {clear, lowText, scroll, clear}},
+        {"clear and text, scroll, clear and text", {clearAndText, scroll, clearAndText}},
+        {"clear, text, white over half the rows, clear", {clear, text, narrowWhite, clear}},
+    };
+    const QSize size(642, 402);
+    GlyphCache glyphs;
+    TextScreen screen;
+    screen.clientRect = {0, 0, size.width(), size.height()};
+    for (const Case& c : cases) {
+        QImage pixels(size, QImage::Format_RGB32);
+        pixels.fill(kUntouched);
+        KnownRows known;
+        known.Aim(pixels, 1.0);
+        for (const Event& event : c.events) {
+            QtSurface s(pixels, glyphs, {}, nullptr, &known);
+            event(s, screen);
+        }
+        QImage fresh(size, QImage::Format_RGB32);
+        fresh.fill(kUntouched);
+        {
+            QtSurface s(fresh, glyphs);
+            c.events.back()(s, screen);
+        }
+        EXPECT_EQ(pixels, fresh) << c.name;
+    }
+}
+
+TEST(QtSurfaceKnownRows, ShowsOnlyTheRowsItWrote)
+{
+    const QSize size(642, 402);
+    GlyphCache glyphs;
+    TextScreen screen;
+    screen.clientRect = {0, 0, size.width(), size.height()};
+    QImage pixels(size, QImage::Format_RGB32);
+    pixels.fill(kUntouched);
+    KnownRows known;
+    known.Aim(pixels, 1.0);
+    {
+        QtSurface s(pixels, glyphs, {}, nullptr, &known);
+        screen.ClearScreen(s);
+        TextScreen::SetColors(s, ColorBlue, ColorWhite);
+        screen.PrintText(s, 86, 0, "The fox");
+        EXPECT_EQ(s.WrittenRows(), QRegion(pixels.rect())) << "nothing was known: every row is written";
+    }
+    {
+        QtSurface s(pixels, glyphs, {}, nullptr, &known);
+        screen.ClearScreen(s);
+        const QRegion written = s.WrittenRows();
+        // The rows of the text, and no row that only ever held white.
+        ASSERT_FALSE(written.isEmpty());
+        EXPECT_TRUE(written.boundingRect().top() <= 87 && written.boundingRect().bottom() >= 87 + 15);
+        EXPECT_LT(written.boundingRect().height(), 40);
+    }
+    {
+        QtSurface s(pixels, glyphs, {}, nullptr, &known);
+        screen.ClearScreen(s);
+        EXPECT_TRUE(s.WrittenRows().isEmpty()) << "a clear over a clear writes nothing";
+    }
+    // Other pixels of the same size forget what was known of these.
+    QImage other(size, QImage::Format_RGB32);
+    other.fill(kUntouched);
+    known.Aim(other, 1.0);
+    {
+        QtSurface s(other, glyphs, {}, nullptr, &known);
+        screen.ClearScreen(s);
+        EXPECT_EQ(s.WrittenRows(), QRegion(other.rect()));
+    }
+    EXPECT_TRUE(All(other, 0, 0, 641, 401, [](QRgb p) { return p == 0xFFFFFFFF; }));
 }
 
 } // namespace
