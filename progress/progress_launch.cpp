@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QMessageBox>
+#include <QThreadPool>
 
 #include <filesystem>
 #include <memory>
@@ -40,6 +41,11 @@ ProgressWindow* MakeProgressWindow(const std::string& folder, history::Program p
 
 int RunUntilClosed(const std::function<QWidget*()>& make)
 {
+    // Qt fills a shape taller than about a hundred pixels (the frame of the tabs, of the list) in
+    // strips on the threads of the global pool, and starts as many threads as the machine has cores
+    // for the window's first frame. The window on its own fills nothing large enough to gain from
+    // them: one thread starts it sooner and holds less memory. Nothing else here uses the pool.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
     std::unique_ptr<QWidget> window(make());
     window->show();
     return QApplication::exec();

@@ -12,6 +12,7 @@
 
 #include <QComboBox>
 #include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFontMetricsF>
@@ -25,6 +26,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -287,6 +289,37 @@ TEST(ProgressWindowOpeningTest, AnOlderHistoryIsShownWithEveryRun)
     window->ShowLastDays(30);
     EXPECT_EQ(window->ShownRuns().size(), 3u);
     EXPECT_EQ(window->TotalsLine(), "3 回 ・ 練習時間 6分00秒 ・ 900 文字");
+}
+
+// The threads of Qt's pool this process has, by the name Qt gives them.
+int PooledThreads()
+{
+    int pooled = 0;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile name(tasks.filePath(task + QStringLiteral("/comm")));
+        if (name.open(QIODevice::ReadOnly) && name.readAll().trimmed() == "Thread (pooled)") ++pooled;
+    }
+    return pooled;
+}
+
+// The window on its own fills its first frame without starting a thread per core for the frames of
+// its tabs and its list.
+TEST(ProgressWindowOnItsOwnTest, ItsFirstFrameStartsAtMostOneThread)
+{
+    int pooled = -1;
+    RunUntilClosed([&pooled] {
+        auto* window = new ProgressWindow(nullptr, history::Program::Korvex, kNow);
+        window->resize(860, 560);
+        QTimer::singleShot(0, window, [window, &pooled] {
+            window->grab();
+            pooled = PooledThreads();
+            window->close();
+        });
+        return window;
+    });
+    EXPECT_GE(pooled, 0); // painted
+    EXPECT_LE(pooled, 1);
 }
 
 TEST(ProgressWindowWithoutHistoryTest, ShowsEmptyChartsAndZeroTotals)

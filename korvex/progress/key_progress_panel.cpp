@@ -40,7 +40,14 @@ KeyProgressPanel::KeyProgressPanel(const history::HistoryStore* store, QWidget* 
     // The keys to practise next beside the keyboard, so that the tab is no taller for them, and the
     // button that practises them beside their title.
     auto* title = new QHBoxLayout;
-    title->addWidget(new QLabel(QStringLiteral("<b>次に練習するキー</b>"), this));
+    // Plain text in a bold face, not markup: a label of markup builds a text document, which the
+    // window's start pays for a tab it does not show yet.
+    auto* heading = new QLabel(QStringLiteral("次に練習するキー"), this);
+    heading->setTextFormat(Qt::PlainText);
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+    title->addWidget(heading);
     title->addStretch(1);
     title->addWidget(weakKeysButton_);
     auto* next = new QVBoxLayout;
@@ -65,7 +72,6 @@ KeyProgressPanel::KeyProgressPanel(const history::HistoryStore* store, QWidget* 
     counting->setWordWrap(true);
     layout->addWidget(counting);
     layout->addWidget(chart_, 1);
-    nextKeys_->setTextFormat(Qt::RichText);
     nextKeys_->setToolTip(QStringLiteral("この期間のミス率（ミス / 打鍵）と、キーが出てから打つまでの平均時間。"
                                          "▲ は前の期間より悪く、▼ は良くなった差です"));
     weakKeysButton_->setVisible(false);
@@ -121,6 +127,7 @@ void KeyProgressPanel::ShowNextKeys(const std::vector<history::KeyTally>& span,
 {
     const std::vector<KeyWeight> weakest = WeakestKeys(span);
     if (weakest.empty()) {
+        nextKeys_->setTextFormat(Qt::PlainText);
         nextKeys_->setText(
             QStringLiteral("この期間に %1 回以上打ったキーはまだありません").arg(history::kMinKeyTrials));
         return;
@@ -143,6 +150,7 @@ void KeyProgressPanel::ShowNextKeys(const std::vector<history::KeyTally>& span,
                                "<td align=\"right\">&nbsp;&nbsp;%3</td></tr>")
                     .arg(QString(QChar::fromLatin1(key.key)).toHtmlEscaped(), ratio, time);
     }
+    nextKeys_->setTextFormat(Qt::RichText);
     nextKeys_->setText(QStringLiteral("<table cellspacing=\"0\" cellpadding=\"0\">") + rows +
                        QStringLiteral("</table>"));
 }

@@ -245,6 +245,26 @@ TEST_F(KorvexProgressWindowTest, TheKeysToPractiseNextComeWeakestFirstWithTheirC
     EXPECT_FALSE(allTime.contains(QStringLiteral("▲")) || allTime.contains(QStringLiteral("▼")));
 }
 
+// The tab behind the charts is measured when the window opens: a label of markup would cost the
+// start a text document. The table of keys, once there are keys, is markup and must show as such.
+TEST_F(KorvexProgressWindowTest, TheHiddenKeyTabOpensWithoutMarkupAndShowsTheKeysAsATable)
+{
+    WriteHistory();
+    Open();
+    ASSERT_FALSE(panel->isVisible());
+    for (const QLabel* label : panel->findChildren<QLabel*>()) {
+        const bool markup = label->textFormat() == Qt::RichText ||
+                            (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
+        EXPECT_FALSE(markup) << label->text().toStdString();
+    }
+    ShowKeyboardTab();
+    progress->ShowLastDays(7);
+    EXPECT_EQ(panel->NextKeys()->textFormat(), Qt::RichText);
+    progress->ShowLastDays(0);
+    EXPECT_EQ(panel->NextKeys()->textFormat(), Qt::RichText);
+    EXPECT_TRUE(panel->NextKeys()->text().startsWith(QStringLiteral("<table")));
+}
+
 TEST_F(KorvexProgressWindowTest, TheButtonPractisesTheWeakKeysWhereTheWindowWasOpened)
 {
     Open();
