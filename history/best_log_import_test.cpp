@@ -1,6 +1,7 @@
 #include "history/best_log_import.h"
 #include "history/history_store.h"
 #include "trainer_testing/temp_folder.h"
+#include "trainer_testing/zone_scope.h"
 
 #include <gtest/gtest.h>
 
@@ -35,27 +36,8 @@ std::string BestLine(const std::string& stamp, const std::string& file, const st
 
 // Local times are read in Tokyo time, whatever the machine's zone.
 class BestLogImport : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        const char* zone = std::getenv("TZ");
-        savedZone_ = zone ? zone : "";
-        hadZone_ = zone != nullptr;
-        setenv("TZ", "JST-9", 1);
-        tzset();
-    }
-    void TearDown() override
-    {
-        if (hadZone_)
-            setenv("TZ", savedZone_.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
 private:
-    std::string savedZone_;
-    bool hadZone_ = false;
+    trainer_testing::ZoneScope zone_{"JST-9"};
 };
 
 TEST_F(BestLogImport, BestLinesBecomeImportedRunsAndBadLinesAreSkipped)
@@ -98,8 +80,7 @@ TEST_F(BestLogImport, BestLinesBecomeImportedRunsAndBadLinesAreSkipped)
 // Local times of a day when the clocks go forward (Central Europe) are read as on any other day.
 TEST_F(BestLogImport, StampsFollowTheClockChanges)
 {
-    setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
-    tzset();
+    trainer_testing::ZoneScope::Set("CET-1CEST,M3.5.0,M10.5.0/3");
     const std::string bytes = BestLine("26/03/28 23:00:00", "a.zkt", "  450", " 236.4") + // CET
                               BestLine("26/03/29 01:30:00", "b.zkt", "  450", " 236.4") + // CET
                               BestLine("26/03/29 03:30:00", "c.zkt", "  450", " 236.4") + // CEST since 02:00

@@ -1,4 +1,5 @@
 #include "history/history_stats.h"
+#include "trainer_testing/zone_scope.h"
 
 #include <gtest/gtest.h>
 
@@ -29,31 +30,7 @@ history::Run WithKeys(std::vector<KeyTally> keys)
     return run;
 }
 
-// The test's own time zone for as long as it lives.
-class ZoneScope {
-public:
-    explicit ZoneScope(const char* zone)
-    {
-        if (const char* saved = std::getenv("TZ")) saved_ = saved;
-        hadZone_ = std::getenv("TZ") != nullptr;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~ZoneScope()
-    {
-        if (hadZone_)
-            setenv("TZ", saved_.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-    ZoneScope(const ZoneScope&) = delete;
-    ZoneScope& operator=(const ZoneScope&) = delete;
-
-private:
-    std::string saved_;
-    bool hadZone_ = false;
-};
+using trainer_testing::ZoneScope;
 
 // 7 and 30 days are calendar days from local midnight, today among them, whatever the clocks do.
 TEST(HistoryStats, SpansAreCalendarDaysFromLocalMidnight)

@@ -1,5 +1,6 @@
 #include "history/runs_csv.h"
 #include "trainer_testing/temp_folder.h"
+#include "trainer_testing/zone_scope.h"
 
 #include <gtest/gtest.h>
 
@@ -23,16 +24,9 @@
 namespace history {
 namespace {
 
-void SetZone(const char* zone)
-{
-    setenv("TZ", zone, 1);
-    tzset();
-}
-
 TEST(RunTimes, LocalTimeCarriesTheOffsetAndUtcTheZ)
 {
-    const char* saved = std::getenv("TZ");
-    const std::string savedZone = saved ? saved : "";
+    const trainer_testing::ZoneScope zone("UTC");
     struct Case {
         const char* zone;
         std::int64_t utc;
@@ -44,17 +38,11 @@ TEST(RunTimes, LocalTimeCarriesTheOffsetAndUtcTheZ)
         {"IST-5:30", 1798000000, "2026-12-23T09:56:40+05:30"},
     };
     for (const Case& c : cases) {
-        SetZone(c.zone);
+        trainer_testing::ZoneScope::Set(c.zone);
         EXPECT_EQ(LocalTimeText(c.utc), c.local) << c.zone;
     }
     EXPECT_EQ(UtcTimeText(1798000000), "2026-12-23T04:26:40Z");
     EXPECT_EQ(UtcTimeText(67767976233316800 + 2 * 366 * 86400), "2147483649-12-30T12:00:00Z"); // year past INT_MAX
-    if (saved)
-        SetZone(savedZone.c_str());
-    else {
-        unsetenv("TZ");
-        tzset();
-    }
 }
 
 TEST(RunsCsv, HeaderAndQuotedFields)

@@ -1,4 +1,5 @@
 #include "day_noons.h"
+#include "trainer_testing/zone_scope.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -13,31 +14,7 @@
 namespace korvex {
 namespace {
 
-// The test's own time zone for as long as it lives.
-class ZoneScope {
-public:
-    explicit ZoneScope(const char* zone)
-    {
-        if (const char* saved = std::getenv("TZ")) saved_ = saved;
-        hadZone_ = std::getenv("TZ") != nullptr;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~ZoneScope()
-    {
-        if (hadZone_)
-            setenv("TZ", saved_.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-    ZoneScope(const ZoneScope&) = delete;
-    ZoneScope& operator=(const ZoneScope&) = delete;
-
-private:
-    std::string saved_;
-    bool hadZone_ = false;
-};
+using trainer_testing::ZoneScope;
 
 std::int64_t QtNoonOf(const QDate& day) { return day.startOfDay().toSecsSinceEpoch() + 12 * 3600; }
 
