@@ -37,10 +37,12 @@ void PracticeProgram::DrawPracticeScreen(DrawingSurface& surface)
     TextScreen::SetColors(surface, ColorBlack, ColorWhite);
     for (int r = 0; r <= run.lastRow; ++r) screen_.PrintText(surface, kFirstRowY + kRowPitch * r, 0, run.RowLine(r));
 
+    // The exact time is set at the finish, which accepts the last line end and takes the cursor away.
+    const bool finished = run.exactTime;
     for (int r = 0; r <= run.lastRow && r <= run.row; ++r) {
         const char* line = run.RowLine(r);
         int y = kFirstRowY + kRowPitch * r + kInputOffset;
-        if (r < run.row) {
+        if (r < run.row || finished) {
             TextScreen::SetColors(surface, ColorBlue, ColorWhite);
             screen_.PrintText(surface, y, 0, line);
             screen_.DrawUnderline(surface, y, 0, line, 1, ColorBlue);
@@ -65,7 +67,7 @@ void PracticeProgram::DrawPracticeScreen(DrawingSurface& surface)
         }
         TextScreen::SetColors(surface, ColorBlack, ColorWhite);
     }
-    if (run.lastRow >= 0) DrawCursor(surface, ColorBlack);
+    if (run.lastRow >= 0 && !finished) DrawCursor(surface, ColorBlack);
 
     DrawPracticeStatus(surface);
     DrawPracticeHelp(surface);
@@ -77,7 +79,10 @@ void PracticeProgram::DrawPracticeStatus(DrawingSurface& surface)
     screen_.PrintHeading(surface, "●● ゼクタイプ テキスト練習編 %s ●●", catalog.entries[run.currentText - 1].title);
     if (record.practiceCount != 0) ShowPracticeCount(surface);
     if (run.missCount != 0) ShowMissCount(surface, run.missCount);
-    if (run.elapsed != 0) ShowElapsed(screen_, surface, run.shownSeconds, run.exactTime);
+    // The time and speed as the keys and ticks left them: none in the first second of the clock, the
+    // exact ones from the finish on, even when it came without a correct character.
+    const bool timeShown = run.exactTime || (run.clockRunning && run.shownSeconds >= 1);
+    if (timeShown) ShowElapsed(screen_, surface, run.shownSeconds, run.exactTime);
     if (record.bestCpm != 0) {
         char best[96];
         char date[48];
@@ -88,7 +93,7 @@ void PracticeProgram::DrawPracticeStatus(DrawingSurface& surface)
         screen_.PrintText(surface, 32, 456, date);
         TextScreen::SetColors(surface, ColorBlack, ColorWhite);
     }
-    if (run.cpm != 0) ShowSpeed(screen_, surface, run.cpm, run.wpm);
+    if (timeShown) ShowSpeed(screen_, surface, run.cpm, run.wpm);
     if (practicePhase == kPhaseOver) {
         screen_.FillBox(surface, 344, 0, 392, kScreenWidth, ColorWhite);
         if (run.outcome == kOutcomeBest) {

@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace zekutext {
 namespace {
@@ -212,6 +213,8 @@ protected:
         std::string text = "Scrolls\r\n";
         for (int i = 0; i < 14; ++i) text += std::string(3 + (i * 7) % 40, static_cast<char>('a' + i)) + "\r\n";
         dir_.Write("zeku001.zkt", text);
+        dir_.Write("zeku002.zkt", "Blank lines\r\n\r\n\r\n"); // finishes without a correct character
+        dir_.Write("zeku003.zkt", "One line\r\nab\r\n");
         ShowNewView();
     }
 
@@ -314,10 +317,14 @@ TEST_P(ZekutextViewPixelsTest, TypingThroughScrollsShowsWhatARedrawShows)
 TEST_P(ZekutextViewPixelsTest, ScreenChangesShowWhatARedrawShows)
 {
     const auto changes = [&](const char* when) {
-        for (const int code : {int{' '}, int{'1'}, 27, 27, int{'1'}, 27, 27}) {
+        // The second visit types the first character, which starts the clock, and leaves within the
+        // first second: the time is not shown yet, and a redraw must not show it either.
+        int step = 0;
+        for (const int code : {int{' '}, int{'1'}, 27, 27, int{'1'}, int{'a'}, 27, 27}) {
             Press(code);
-            ASSERT_EQ(DifferenceFromARedraw(), "")
-                << when << ", after key " << code << " at " << view_->devicePixelRatioF() * 100 << " %";
+            ++step;
+            ASSERT_EQ(DifferenceFromARedraw(), "") << when << ", after key " << step << " (" << code << ") at "
+                                                   << view_->devicePixelRatioF() * 100 << " %";
         }
     };
     changes("first");
@@ -327,6 +334,40 @@ TEST_P(ZekutextViewPixelsTest, ScreenChangesShowWhatARedrawShows)
     ASSERT_TRUE(WaitFor([&] { return view_->ScreenImage().size() == view_->size() * view_->devicePixelRatioF(); }));
     QCoreApplication::processEvents();
     changes("after a resize");
+}
+
+// The time appears once its first whole second has passed, or exact at the finish: a redraw of the
+// practice screen shows it when the keys and ticks showed it, and only then.
+TEST_P(ZekutextViewPixelsTest, ARedrawShowsTheTimeJustWhenTheKeysShowedIt)
+{
+    struct Step {
+        double wait; // seconds before the key
+        int code;
+        const char* what;
+    };
+    struct Run {
+        int text;
+        std::vector<Step> steps;
+    };
+    const std::vector<Run> runs{
+        {1, {{0, 'a', "the first character"}, {0.5, 'a', "a character half a second in"}, {0, 27, "leaving then"}}},
+        {1, {{0, 'a', "the first character"}, {1.5, 'a', "a character after a second"}, {0.3, 27, "leaving then"}}},
+        {1, {{0, 'a', "the first character"}, {2.5, 27, "leaving before the next tick"}}},
+        {2, {{0, '\r', "the first blank line"}, {0, '\r', "finishing without the clock"}}},
+        {3, {{0, 'a', "the first character"}, {0.7, 'b', "the last character"}, {0.2, '\r', "finishing"}}},
+        {3, {{0, 'a', "the first character"}, {1.2, 'b', "the last character"}, {2.9, '\r', "finishing"}}},
+    };
+    for (const Run& run : runs) {
+        ShowNewView();
+        Press(' ');
+        Press('0' + run.text);
+        for (const Step& step : run.steps) {
+            clock_.Advance(step.wait);
+            Press(step.code);
+            EXPECT_EQ(DifferenceFromARedraw(), "")
+                << "text " << run.text << ", after " << step.what << " at " << view_->devicePixelRatioF() * 100 << " %";
+        }
+    }
 }
 
 // On an X server without a compositor a scroll's copy cannot read what another window covers. Right
