@@ -171,25 +171,12 @@ int main(int argc, char* argv[])
                      "usage: korvex_key_latency KORVEX_PID FLOOR_PID [--rounds N] [--quiet MS] [--line TEXT]\n");
         return 2;
     }
-    std::string error;
-    const std::unique_ptr<XKeyTimer> x = XKeyTimer::Open(nullptr, error);
-    if (!x) {
-        std::fprintf(stderr, "korvex_key_latency: %s\n", error.c_str());
-        return 1;
-    }
-    const xcb_window_t korvexWindow = x->FindWindow(options.korvex, Ms(20000));
-    const xcb_window_t floorWindow = x->FindWindow(options.floor, Ms(20000));
-    if (korvexWindow == XCB_WINDOW_NONE || floorWindow == XCB_WINDOW_NONE) {
-        std::fprintf(stderr, "korvex_key_latency: no window of %s\n",
-                     korvexWindow == XCB_WINDOW_NONE ? "Korvex" : "the floor");
-        return 1;
-    }
-    const int korvex = x->Watch(korvexWindow);
-    const int floor = x->Watch(floorWindow);
+    const WatchedPair watched = WatchProgramAndFloor(options.korvex, options.floor, "korvex_key_latency", "Korvex");
+    if (!watched.x) return 1;
     // Side by side at the main window's size, so that neither covers the other.
-    x->Place(korvex, 0, 0, 370, 240);
-    x->Place(floor, 400, 0, 370, 240);
-    KeyLatencyBench bench(*x, options, korvex, floor);
+    watched.x->Place(watched.program, 0, 0, 370, 240);
+    watched.x->Place(watched.floor, 400, 0, 370, 240);
+    KeyLatencyBench bench(*watched.x, options, watched.program, watched.floor);
     const bool seen = bench.Run();
     bench.Report();
     return seen ? 0 : 1;

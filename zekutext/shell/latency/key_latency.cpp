@@ -260,20 +260,10 @@ int main(int argc, char* argv[])
                              "[--line TEXT]\n");
         return 2;
     }
-    std::string error;
-    const std::unique_ptr<XKeyTimer> x = XKeyTimer::Open(nullptr, error);
-    if (!x) {
-        std::fprintf(stderr, "zekutext_key_latency: %s\n", error.c_str());
-        return 1;
-    }
-    const xcb_window_t zekutextWindow = x->FindWindow(options.zekutext, Ms(20000));
-    const xcb_window_t floorWindow = x->FindWindow(options.floor, Ms(20000));
-    if (zekutextWindow == XCB_WINDOW_NONE || floorWindow == XCB_WINDOW_NONE) {
-        std::fprintf(stderr, "zekutext_key_latency: no window of %s\n",
-                     zekutextWindow == XCB_WINDOW_NONE ? "zekutext" : "the floor");
-        return 1;
-    }
-    KeyLatencyBench bench(*x, options, x->Watch(zekutextWindow), x->Watch(floorWindow));
+    const WatchedPair watched =
+        WatchProgramAndFloor(options.zekutext, options.floor, "zekutext_key_latency", "zekutext");
+    if (!watched.x) return 1;
+    KeyLatencyBench bench(*watched.x, options, watched.program, watched.floor);
     const bool seen = bench.Run();
     bench.Report();
     return seen ? 0 : 1;

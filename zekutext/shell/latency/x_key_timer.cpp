@@ -4,9 +4,11 @@
 
 #include <poll.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
+#include <utility>
 
 namespace zekutext::latency {
 namespace {
@@ -193,6 +195,28 @@ KeyDamage XKeyTimer::PressKey(int window, xcb_keysym_t keysym, Ms quiet, Ms limi
     }
     if (result.damaged) result.lastMs = std::chrono::duration<double, std::milli>(result.lastAt - sent).count();
     return result;
+}
+
+WatchedPair WatchProgramAndFloor(pid_t program, pid_t floor, const char* tool, const char* programName)
+{
+    WatchedPair pair;
+    std::string error;
+    std::unique_ptr<XKeyTimer> x = XKeyTimer::Open(nullptr, error);
+    if (!x) {
+        std::fprintf(stderr, "%s: %s\n", tool, error.c_str());
+        return pair;
+    }
+    const xcb_window_t programWindow = x->FindWindow(program, Ms(20000));
+    const xcb_window_t floorWindow = x->FindWindow(floor, Ms(20000));
+    if (programWindow == XCB_WINDOW_NONE || floorWindow == XCB_WINDOW_NONE) {
+        std::fprintf(stderr, "%s: no window of %s\n", tool,
+                     programWindow == XCB_WINDOW_NONE ? programName : "the floor");
+        return pair;
+    }
+    pair.program = x->Watch(programWindow);
+    pair.floor = x->Watch(floorWindow);
+    pair.x = std::move(x);
+    return pair;
 }
 
 } // namespace zekutext::latency

@@ -73,4 +73,15 @@ private:
     std::vector<Watched> windows_;
 };
 
+// A key latency run's display with the program's window and the floor's found (each waited for up to
+// 20 s) and watched, under the indexes `program` and `floor`.
+struct WatchedPair {
+    std::unique_ptr<XKeyTimer> x;
+    int program = -1;
+    int floor = -1;
+};
+// Null `x` when the display or a window is not there, after saying so on stderr as `tool`, with
+// `programName` naming the program's window.
+WatchedPair WatchProgramAndFloor(pid_t program, pid_t floor, const char* tool, const char* programName);
+
 } // namespace zekutext::latency
